@@ -1,0 +1,46 @@
+# make          install what is missing, build both modules and the panel host into dist/
+# make test     the same, then run every test under Wine
+# make preview  the same, then render the gauges to images in preview/
+# make artwork  redraw the committed bitmaps (needs Cairo; installs it)
+
+BUILD_DIR  ?= build
+JOBS       ?= $(shell nproc)
+TOOLCHAIN  := tools/i686-w64-mingw32.cmake
+
+export WINEPREFIX       := $(abspath $(BUILD_DIR))/wineprefix
+export WINEDEBUG        := -all
+export WINEDLLOVERRIDES := mscoree,mshtml=
+export WINEARCH         := win32
+
+DEPS_STAMP   := $(BUILD_DIR)/.deps-installed
+PREFIX_STAMP := $(BUILD_DIR)/.wineprefix-ready
+
+.PHONY: all build test preview artwork clean
+
+all: build
+
+$(DEPS_STAMP): tools/install-deps
+	tools/install-deps
+	@mkdir -p $(BUILD_DIR) && touch $@
+
+$(PREFIX_STAMP): $(DEPS_STAMP) tools/make-wineprefix
+	tools/make-wineprefix
+	@touch $@
+
+$(BUILD_DIR)/CMakeCache.txt: $(DEPS_STAMP)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
+
+build: $(BUILD_DIR)/CMakeCache.txt $(PREFIX_STAMP)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+preview: build
+	tools/render-preview
+
+artwork:
+	tools/make-artwork
+
+clean:
+	rm -rf $(BUILD_DIR) dist preview

@@ -1,0 +1,76 @@
+// Corvane's gauge header and its seven routines.
+#include "corvane.h"
+
+namespace corvane {
+
+GaugeVariable airspeed_var = {.token = 61};
+GaugeVariable command_speed_var = {.token = 116};
+GaugeVariable mach_var = {.token = 64};
+
+GaugeVariable shared_panel_variables[kSharedPanelVariableCount] = {};
+const char* const shared_panel_variable_names[kSharedPanelVariableCount] = {
+    "737_ET", "737_ER", "737_CT", "737_CR", "737_DH",
+};
+
+MouseArea bug_mouse_areas[] = {
+    {.kind = kRegion, .box = {0, 0, 0, 0}, .cursor = -1},
+    {.kind = kRegionEnd, .box = {0, 0, 0, 0}, .cursor = -1},
+    {.kind = kListEnd, .box = {0, 0, 0, 0}, .cursor = -1},
+};
+
+namespace {
+
+Element* root() { return *gauge_header.elements; }
+
+u32 GAUGE_CALL query() { return query_elements(root()); }
+
+void GAUGE_CALL install(u32 module_handle) {
+    install_elements(root(), module_handle);
+    install_mouse_areas(bug_mouse_areas, &gauge_header, image_size_of(dial_image));
+    register_mouse_areas(bug_mouse_areas, &gauge_header);
+    initialize_variable(&airspeed_var);
+    initialize_variable(&command_speed_var);
+    initialize_variable(&mach_var);
+}
+
+void GAUGE_CALL initialize() {
+    for (int i = 0; i < kSharedPanelVariableCount; ++i)
+        bind_named_variable(&shared_panel_variables[i], shared_panel_variable_names[i]);
+    initialize_elements(root());
+}
+
+void GAUGE_CALL update() {
+    look_up_variable(&airspeed_var);
+    look_up_variable(&mach_var);
+    update_elements(root());
+}
+
+void GAUGE_CALL generate(u32 phase) { generate_elements(root(), phase); }
+
+void GAUGE_CALL draw() { plot_elements(root()); }
+
+void GAUGE_CALL kill() {
+    for (int i = 0; i < kSharedPanelVariableCount; ++i)
+        look_up_variable(&shared_panel_variables[i]);
+    unregister_mouse_areas(bug_mouse_areas, &gauge_header);
+    kill_elements(root());
+}
+
+}  // namespace
+
+}  // namespace corvane
+
+gauge::GaugeHeader gauge::gauge_header = {
+    .version = kGaugeHeaderVersion,
+    .name = "Corvane",
+    .elements = &corvane::root_element,
+    .query = corvane::query,
+    .install = corvane::install,
+    .initialize = corvane::initialize,
+    .update = corvane::update,
+    .generate = corvane::generate,
+    .draw = corvane::draw,
+    .kill = corvane::kill,
+    .reserved0 = 0,
+    .default_width_mm = 83,
+};

@@ -1,0 +1,20 @@
+// Pieces every gauge module shares: the exported Linkage and ImportTable
+// records and the one GaugeHeader that the Linkage lists.
+#pragma once
+
+#include "panel_services.h"
+
+extern "C" gauge::Linkage Linkage;
+
+namespace gauge {
+
+// Defined by each module: the header of its one gauge.
+extern GaugeHeader gauge_header;
+
+// Bytes 4 on of the host's record of a loaded bitmap hold the image size;
+// the background's record is filled in by install_elements.
+inline void* image_size_of(StaticImage& background) {
+    return static_cast<char*>(background.image) + 4;
+}
+
+}  // namespace gauge

@@ -1,0 +1,95 @@
+// The host's side of one gauge's element tree: what install_elements loaded
+// for each element, and what update_elements last computed for it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bitmap.h"
+#include "records.h"
+
+namespace host {
+
+class SimulationState;
+
+// The host's record of a loaded bitmap, as a static image's `image` field
+// points at it: bytes 4 on hold the image's width and height.
+struct ImageRecord {
+    std::uint32_t tag;
+    std::int32_t width;
+    std::int32_t height;
+};
+static_assert(sizeof(ImageRecord) == 12);
+
+// Room for the longest text a gauge may write, plus a guard zone that must
+// stay untouched; a callback that writes into it is reported.
+constexpr std::size_t kTextBufferSize = 64;
+constexpr std::size_t kTextGuardSize = 64;
+constexpr std::uint8_t kTextGuardByte = 0xA5;
+
+struct ElementState {
+    gauge::Element* element = nullptr;
+    gauge::Element* parent = nullptr;
+    int depth = 0;
+
+    Bitmap image;  // the element's bitmap (none for text fields)
+    Bitmap mask;   // a moving image's window (bitmap id + 3)
+    ImageRecord image_record{};
+
+    // Needle: the value the callback returned at the last update.
+    double needle_value = 0.0;
+    // Moving image: the axis values of the last update.
+    double x_value = 0.0;
+    double y_value = 0.0;
+    // Text field: the buffer whose address the field's `text` holds, and
+    // what the callback returned.
+    std::array<char, kTextBufferSize + kTextGuardSize> text_buffer{};
+    double text_result = 0.0;
+
+    bool evaluated = false;  // at least one update has run
+
+    gauge::Needle& needle() const { return *reinterpret_cast<gauge::Needle*>(element); }
+    gauge::MovingImage& moving_image() const { return *reinterpret_cast<gauge::MovingImage*>(element); }
+    gauge::TextField& text_field() const { return *reinterpret_cast<gauge::TextField*>(element); }
+    gauge::StaticImage& static_image() const { return *reinterpret_cast<gauge::StaticImage*>(element); }
+    const char* text() const { return text_buffer.data(); }
+};
+
+class ElementTree {
+public:
+    // install_elements: walks the tree from root, checks its records and
+    // loads every bitmap from the module's resources.
+    ElementTree(gauge::Element* root, void* module_handle, const std::string& gauge_name);
+    ElementTree(const ElementTree&) = delete;
+    ElementTree& operator=(const ElementTree&) = delete;
+
+    gauge::Element* root() const { return root_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // update_elements: refreshes every embedded variable from the simulation
+    // and calls every value and text callback, parents before children.
+    void update(const SimulationState& simulation);
+
+    // Elements in drawing order: each parent before its children.
+    std::vector<ElementState>& elements() { return elements_; }
+    const std::vector<ElementState>& elements() const { return elements_; }
+    ElementState& state_of(const gauge::Element* element);
+
+    // kill_elements: gives back what install stored in the records.
+    void kill();
+
+private:
+    void add(gauge::Element* element, gauge::Element* parent, int depth, void* module_handle);
+    std::string where(const gauge::Element* element) const;
+
+    gauge::Element* root_;
+    std::string gauge_name_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<ElementState> elements_;
+};
+
+}  // namespace host

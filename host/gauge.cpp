@@ -1,0 +1,71 @@
+#include "gauge.h"
+
+#include "host_error.h"
+#include "panel.h"
+
+namespace host {
+
+Gauge::Gauge(Panel& panel, std::shared_ptr<ModuleLibrary> library, gauge::GaugeHeader& header,
+             Placement placement)
+    : panel_(panel), library_(std::move(library)), header_(header), name_(header.name), placement_(placement) {
+    if (header.version != gauge::kGaugeHeaderVersion)
+        throw HostError(library_->path() + ": gauge \"" + name_ + "\" has header version " +
+                        std::to_string(header.version) + ", not " + std::to_string(gauge::kGaugeHeaderVersion));
+}
+
+template <typename Call>
+auto Gauge::run(const char* routine, Call call) {
+    Gauge* previous = panel_.current_gauge();
+    panel_.set_current_gauge(this);
+    struct Restore {
+        Panel& panel;
+        Gauge* previous;
+        ~Restore() { panel.set_current_gauge(previous); }
+    } restore{panel_, previous};
+    if constexpr (std::is_void_v<decltype(call())>) {
+        call();
+        if (auto error = panel_.take_reported_error(); !error.empty())
+            throw HostError(name_ + "." + routine + ": " + error);
+    } else {
+        auto result = call();
+        if (auto error = panel_.take_reported_error(); !error.empty())
+            throw HostError(name_ + "." + routine + ": " + error);
+        return result;
+    }
+}
+
+gauge::u32 Gauge::query() { return run("query", [&] { return header_.query(); }); }
+
+void Gauge::install() {
+    const auto handle = static_cast<gauge::u32>(reinterpret_cast<std::uintptr_t>(library_->handle()));
+    run("install", [&] { header_.install(handle); });
+}
+
+void Gauge::initialize() { run("initialize", [&] { header_.initialize(); }); }
+void Gauge::update() { run("update", [&] { header_.update(); }); }
+void Gauge::generate(gauge::u32 phase) { run("generate", [&] { header_.generate(phase); }); }
+void Gauge::draw() { run("draw", [&] { header_.draw(); }); }
+void Gauge::kill() { run("kill", [&] { header_.kill(); }); }
+
+void Gauge::start() {
+    install();
+    initialize();
+    update();
+    generate(0);
+    draw();
+}
+
+bool Gauge::click(int x, int y) {
+    if (!mouse_areas_ || !mouse_areas_->registered) return false;
+    const MouseNode* area = mouse_areas_->area_at(x, y);
+    if (!area) return false;
+    run("mouse handler", [&] { area->row->handler(static_cast<gauge::u32>(x), static_cast<gauge::u32>(y)); });
+    return true;
+}
+
+ElementTree& Gauge::tree() {
+    if (!tree_) throw HostError(name_ + ": the gauge's elements are not installed");
+    return *tree_;
+}
+
+}  // namespace host

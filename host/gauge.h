@@ -1,0 +1,75 @@
+// One gauge placed on the panel: its module, its header, and the host's
+// state of its element tree and mouse areas between install and kill.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "element_tree.h"
+#include "module_library.h"
+#include "mouse_areas.h"
+
+namespace host {
+
+class Panel;
+
+struct Placement {
+    int x = 0;         // top-left corner on the panel, in panel pixels
+    int y = 0;
+    int scale = 1;     // whole-number zoom of the gauge's pixels
+};
+
+class Gauge {
+public:
+    Gauge(Panel& panel, std::shared_ptr<ModuleLibrary> library, gauge::GaugeHeader& header, Placement placement);
+
+    const std::string& name() const { return name_; }
+    gauge::GaugeHeader& header() const { return header_; }
+    ModuleLibrary& library() const { return *library_; }
+    const Placement& placement() const { return placement_; }
+    void set_placement(Placement placement) { placement_ = placement; }
+
+    // The gauge's routines, each run as the panel's current gauge. A service
+    // misuse found during the routine is thrown as HostError after it returns.
+    gauge::u32 query();
+    void install();
+    void initialize();
+    void update();
+    void generate(gauge::u32 phase);
+    void draw();
+    void kill();
+
+    // install, initialize, then one update, generate and draw: the gauge as
+    // a panel shows it when it appears.
+    void start();
+
+    // Calls the handler of the innermost registered area at gauge pixel
+    // (x, y); returns false when no registered area is there.
+    bool click(int x, int y);
+
+    bool installed() const { return tree_.has_value(); }
+    ElementTree& tree();
+    MouseAreas* mouse_areas() { return mouse_areas_ ? &*mouse_areas_ : nullptr; }
+    int draw_count() const { return draw_count_; }
+
+    // Used by the services.
+    std::optional<ElementTree>& tree_slot() { return tree_; }
+    std::optional<MouseAreas>& mouse_area_slot() { return mouse_areas_; }
+    void count_draw() { ++draw_count_; }
+
+private:
+    template <typename Call>
+    auto run(const char* routine, Call call);
+
+    Panel& panel_;
+    std::shared_ptr<ModuleLibrary> library_;
+    gauge::GaugeHeader& header_;
+    std::string name_;
+    Placement placement_;
+    std::optional<ElementTree> tree_;
+    std::optional<MouseAreas> mouse_areas_;
+    int draw_count_ = 0;
+};
+
+}  // namespace host

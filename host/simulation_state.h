@@ -1,0 +1,35 @@
+// The simulated aircraft as the gauges see it: host variable values by token,
+// and the key events the gauges have sent.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace host {
+
+struct KeyEvent {
+    std::uint32_t event_id;
+    std::int32_t value;
+};
+
+class SimulationState {
+public:
+    // Value of a token; a token never set reads 0.
+    double value(std::uint32_t token) const;
+    void set(std::uint32_t token, double value);
+
+    // A key event from a gauge. The command-speed event sets what token 116
+    // reads, as the simulator's autopilot would.
+    void apply_key_event(std::uint32_t event_id, std::int32_t value);
+    const std::vector<KeyEvent>& key_events() const { return key_events_; }
+    void clear_key_events() { key_events_.clear(); }
+
+    static constexpr std::uint32_t kCommandSpeedToken = 116;
+
+private:
+    std::map<std::uint32_t, double> values_;
+    std::vector<KeyEvent> key_events_;
+};
+
+}  // namespace host
