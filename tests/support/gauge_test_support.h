@@ -1,0 +1,37 @@
+// Shared by the test programs: the built modules' paths and a panel with one
+// freshly loaded gauge on it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "panel.h"
+
+namespace test_support {
+
+// Path of a built file in dist/ (the test programs run under Wine).
+inline std::string dist_path(const std::string& file) { return std::string(GAUGE_DIST_DIR) + "/" + file; }
+inline std::string source_path(const std::string& file) { return std::string(TEST_SOURCE_DIR) + "/" + file; }
+
+inline const char* const kCorvane = "Corvane";
+inline const char* const kBrisolt = "Brisolt";
+
+// A panel holding one gauge of a module loaded afresh: the module is loaded
+// when the fixture is made and unloaded when it goes, so its static data
+// starts as the module image holds it.
+class FreshGauge {
+public:
+    explicit FreshGauge(const std::string& gauge_name, host::Placement placement = {})
+        : panel_(std::make_unique<host::Panel>()),
+          gauge_(&panel_->place(dist_path(gauge_name + ".gau"), gauge_name, placement)) {}
+
+    host::Panel& panel() { return *panel_; }
+    host::Gauge& gauge() { return *gauge_; }
+    host::SimulationState& simulation() { return panel_->simulation(); }
+
+private:
+    std::unique_ptr<host::Panel> panel_;
+    host::Gauge* gauge_;
+};
+
+}  // namespace test_support
