@@ -1,0 +1,63 @@
+// A Cairo drawing surface of opaque RGB pixels, starting black, and the text
+// settings used for small, readable hinted labels.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+#include "image.hpp"
+
+class Canvas {
+public:
+    Canvas(int width, int height);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    cairo_t* cr() const { return cr_; }
+
+    // Flushes the drawing and returns its pixels.
+    Image to_image() const;
+
+    // Puts `image` on the surface (before further drawing).
+    void load(const Image& image);
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+inline void set_source(cairo_t* cr, Rgb c) {
+    cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+}
+
+// Selects DejaVu Sans at `pixel_size` with grey-scale anti-aliasing and full
+// hinting, so that stems snap to whole pixels at small sizes; `x_scale`
+// narrows the glyphs (1.0 = the font's own width).
+void select_font(cairo_t* cr, bool bold, double pixel_size, double x_scale = 1.0);
+
+// Font settings of one piece of text.
+struct TextStyle {
+    bool bold = true;
+    double pixel_size = 10;
+    double x_scale = 1.0;
+};
+
+// The pixels that `text` actually inks (any coverage) when drawn with its
+// origin at (0, 0): columns left .. left + width - 1, rows top .. top + height - 1.
+struct InkBox {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+InkBox measure_text(const TextStyle& style, const std::string& text);
+
+// Draws `text` so that its inked pixels start at column x and row y.
+void draw_text_at(cairo_t* cr, const TextStyle& style, const std::string& text, int x, int y);
+
+// Draws `text` with its inked pixels centred on (cx, cy), on whole pixels.
+void draw_text_centred(cairo_t* cr, const TextStyle& style, const std::string& text, double cx, double cy);
+
+// The largest style (bold or not) whose ink fits a box of w x h pixels and
+// fills its height: the size is chosen for the height, then the glyphs are
+// narrowed, never widened by more than `max_widen`, to fit the width.
+TextStyle fit_text(bool bold, const std::string& text, int w, int h, double max_widen);

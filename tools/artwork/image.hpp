@@ -1,0 +1,54 @@
+// A plain 24-bit RGB raster, the form every drawing ends in before it is
+// reduced to a palette and written as an 8-bit Windows bitmap.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Rgb {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline constexpr Rgb kBlack{0, 0, 0};
+
+class Image {
+public:
+    Image(int width, int height, Rgb fill = kBlack)
+        : width_(width), height_(height),
+          pixels_(static_cast<std::size_t>(width) * height, fill) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    Rgb& at(int x, int y) { return pixels_[index(x, y)]; }
+    const Rgb& at(int x, int y) const { return pixels_[index(x, y)]; }
+
+    bool contains(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width_ && y < height_;
+    }
+
+    // Sets every pixel of the rectangle [x0, x1] x [y0, y1] (inclusive).
+    void fill_rect(int x0, int y0, int x1, int y1, Rgb colour);
+
+    // Copies `source` with its top-left corner at (x, y); parts outside are dropped.
+    void blit(const Image& source, int x, int y);
+
+    // Copies rows [first_row, first_row + rows) of `source` to row y of this image.
+    void blit_rows(const Image& source, int first_row, int rows, int x, int y);
+
+    const std::vector<Rgb>& pixels() const { return pixels_; }
+
+private:
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y) * width_ + x;
+    }
+
+    int width_;
+    int height_;
+    std::vector<Rgb> pixels_;
+};
