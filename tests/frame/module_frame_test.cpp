@@ -1,0 +1,344 @@
+// The module frame of both gauges, as the panel host sees it after loading
+// the real modules: exports, Linkage, ImportTable, header, the routines'
+// service calls in order, and the calling convention.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gauge_test_support.h"
+#include "host_error.h"
+#include "service_table.h"
+#include "stack_check.h"
+
+using test_support::FreshGauge;
+
+namespace {
+
+struct ModuleFacts {
+    const char* gauge_name;
+    const char* file_name;
+    gauge::u32 default_width_mm;
+};
+
+const ModuleFacts kModules[] = {
+    {"Corvane", "Corvane.gau", 83},
+    {"Brisolt", "Brisolt.gau", 100},
+};
+
+class EachModule : public testing::TestWithParam<ModuleFacts> {};
+
+std::string module_name(const testing::TestParamInfo<ModuleFacts>& info) { return info.param.gauge_name; }
+
+// The export directory of a loaded module, read from its image in memory.
+struct Exports {
+    std::string dll_name;
+    std::set<std::string> names;
+    std::vector<const void*> addresses;
+};
+
+Exports read_exports(void* module) {
+    auto* base = static_cast<const std::uint8_t*>(module);
+    auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    const auto& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    auto* directory = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
+    Exports exports;
+    exports.dll_name = reinterpret_cast<const char*>(base + directory->Name);
+    auto* names = reinterpret_cast<const DWORD*>(base + directory->AddressOfNames);
+    auto* functions = reinterpret_cast<const DWORD*>(base + directory->AddressOfFunctions);
+    for (DWORD i = 0; i < directory->NumberOfNames; ++i)
+        exports.names.insert(reinterpret_cast<const char*>(base + names[i]));
+    for (DWORD i = 0; i < directory->NumberOfFunctions; ++i) exports.addresses.push_back(base + functions[i]);
+    return exports;
+}
+
+// Whether an address lies in an executable section of the module.
+bool in_code(void* module, const void* address) {
+    MEMORY_BASIC_INFORMATION info;
+    VirtualQuery(address, &info, sizeof info);
+    return info.AllocationBase == module &&
+           (info.Protect & (PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE)) != 0;
+}
+
+bool in_writable_data(void* module, const void* address) {
+    MEMORY_BASIC_INFORMATION info;
+    VirtualQuery(address, &info, sizeof info);
+    return info.AllocationBase == module && (info.Protect & (PAGE_READWRITE | PAGE_WRITECOPY)) != 0;
+}
+
+TEST_P(EachModule, ExportsExactlyLinkageAndImportTableAsData) {
+    FreshGauge fresh(GetParam().gauge_name);
+    auto& library = fresh.gauge().library();
+    const Exports exports = read_exports(library.handle());
+    EXPECT_EQ(exports.dll_name, GetParam().file_name);
+    EXPECT_EQ(exports.names, (std::set<std::string>{"Linkage", "ImportTable"}));
+    ASSERT_EQ(exports.addresses.size(), 2u);
+    for (const void* address : exports.addresses) {
+        EXPECT_FALSE(in_code(library.handle(), address));
+        EXPECT_TRUE(in_writable_data(library.handle(), address));
+    }
+}
+
+TEST_P(EachModule, LinkageListsTheOneGaugeHeader) {
+    FreshGauge fresh(GetParam().gauge_name);
+    auto& library = fresh.gauge().library();
+    const gauge::Linkage& linkage = library.linkage();
+    EXPECT_EQ(linkage.module_id, 0x13u);
+    EXPECT_EQ(linkage.flags, 0u);
+    EXPECT_EQ(linkage.priority, 0u);
+    EXPECT_EQ(linkage.version, 0u);
+    EXPECT_EQ(linkage.gauges[0], &fresh.gauge().header());
+    EXPECT_EQ(linkage.gauges[1], nullptr);
+    ASSERT_TRUE(in_code(library.handle(), reinterpret_cast<const void*>(linkage.init)));
+    ASSERT_TRUE(in_code(library.handle(), reinterpret_cast<const void*>(linkage.deinit)));
+    // init and deinit take nothing, do nothing and call no service.
+    EXPECT_EQ(test_support::stack_change_across_call(reinterpret_cast<const void*>(linkage.init), {}), 0);
+    EXPECT_EQ(test_support::stack_change_across_call(reinterpret_cast<const void*>(linkage.deinit), {}), 0);
+    EXPECT_TRUE(fresh.panel().log().lines().empty());
+}
+
+TEST_P(EachModule, ImportTableHoldsTheServiceTableThenTheEndPair) {
+    FreshGauge fresh(GetParam().gauge_name);
+    const gauge::ImportTable& table = fresh.gauge().library().import_table();
+    EXPECT_EQ(table.entries[0].id, 0x0Fu);
+    EXPECT_EQ(table.entries[0].address, host::panel_services_table());
+    EXPECT_EQ(table.entries[1].id, 0u);
+    EXPECT_EQ(table.entries[1].address, nullptr);
+}
+
+TEST_P(EachModule, HeaderAsStored) {
+    FreshGauge fresh(GetParam().gauge_name);
+    const gauge::GaugeHeader& header = fresh.gauge().header();
+    void* module = fresh.gauge().library().handle();
+    EXPECT_EQ(header.version, 610u);
+    EXPECT_STREQ(header.name, GetParam().gauge_name);
+    ASSERT_NE(header.elements, nullptr);
+    EXPECT_TRUE(in_writable_data(module, header.elements));
+    EXPECT_TRUE(in_writable_data(module, *header.elements));
+    EXPECT_EQ((*header.elements)->kind, gauge::kStaticImage);
+    EXPECT_EQ((*header.elements)->draw_flags, 5u);
+    EXPECT_EQ((*header.elements)->gauge, &header);
+    for (auto routine : {reinterpret_cast<const void*>(header.query), reinterpret_cast<const void*>(header.install),
+                         reinterpret_cast<const void*>(header.initialize), reinterpret_cast<const void*>(header.update),
+                         reinterpret_cast<const void*>(header.generate), reinterpret_cast<const void*>(header.draw),
+                         reinterpret_cast<const void*>(header.kill)})
+        EXPECT_TRUE(in_code(module, routine));
+    EXPECT_EQ(header.reserved0, 0u);
+    EXPECT_EQ(header.default_width_mm, GetParam().default_width_mm);
+    for (gauge::u32 word : header.reserved1) EXPECT_EQ(word, 0u);
+}
+
+TEST_P(EachModule, EntryPointReturnsOneForEveryNotification) {
+    FreshGauge fresh(GetParam().gauge_name);
+    auto* base = static_cast<std::uint8_t*>(fresh.gauge().library().handle());
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    auto entry = reinterpret_cast<BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID)>(
+        base + nt->OptionalHeader.AddressOfEntryPoint);
+    for (DWORD reason : {DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_DETACH})
+        EXPECT_EQ(entry(reinterpret_cast<HINSTANCE>(base), reason, nullptr), 1) << "reason " << reason;
+}
+
+TEST_P(EachModule, QueryReturnsTheServiceResultUnchangedBeforeAndAfterInstall) {
+    FreshGauge fresh(GetParam().gauge_name);
+    EXPECT_EQ(fresh.gauge().query(), host::Panel::kQueryResult);
+    fresh.gauge().install();
+    EXPECT_EQ(fresh.gauge().query(), host::Panel::kQueryResult);
+    EXPECT_EQ(fresh.panel().log().lines().front(), "query_elements");
+    EXPECT_EQ(fresh.panel().log().lines().back(), "query_elements");
+}
+
+TEST_P(EachModule, DrawAlwaysPlots) {
+    FreshGauge fresh(GetParam().gauge_name);
+    auto& gauge = fresh.gauge();
+    auto& log = fresh.panel().log();
+    auto draw_plots = [&] {
+        log.clear();
+        gauge.draw();
+        return log.lines() == std::vector<std::string>{"plot_elements"};
+    };
+    EXPECT_TRUE(draw_plots()) << "before install";
+    gauge.install();
+    EXPECT_TRUE(draw_plots()) << "after install";
+    gauge.initialize();
+    gauge.update();
+    EXPECT_TRUE(draw_plots()) << "after update";
+    gauge.kill();
+    EXPECT_TRUE(draw_plots()) << "after kill";
+    EXPECT_EQ(gauge.draw_count(), 4);
+}
+
+TEST_P(EachModule, ProcessorIsAtDoublePrecisionAfterLoad) {
+    // Put the unit at extended precision, as an executable's start-up leaves
+    // it, then load the module afresh.
+    unsigned short extended = 0x037F;
+    asm volatile("fldcw %0" ::"m"(extended));
+    FreshGauge fresh(GetParam().gauge_name);
+    unsigned short control = 0;
+    asm volatile("fnstcw %0" : "=m"(control));
+    EXPECT_EQ(control & 0x0300, 0x0200) << std::hex << control;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModules, EachModule, testing::ValuesIn(kModules), module_name);
+
+// --- The services each routine calls, in order. ---------------------------
+
+using Lines = std::vector<std::string>;
+
+struct RoutineOrder {
+    const char* gauge_name;
+    Lines install, initialize, update, generate, kill;
+};
+
+const RoutineOrder kOrders[] = {
+    {"Corvane",
+     {"install_elements", "install_mouse_areas", "register_mouse_areas", "initialize_variable 61",
+      "initialize_variable 116", "initialize_variable 64"},
+     {"bind_named_variable 737_ET", "bind_named_variable 737_ER", "bind_named_variable 737_CT",
+      "bind_named_variable 737_CR", "bind_named_variable 737_DH", "initialize_elements"},
+     {"look_up_variable 61", "look_up_variable 64", "update_elements"},
+     {"generate_elements 7"},
+     {"look_up_variable 737_ET", "look_up_variable 737_ER", "look_up_variable 737_CT",
+      "look_up_variable 737_CR", "look_up_variable 737_DH", "unregister_mouse_areas", "kill_elements"}},
+    {"Brisolt",
+     {"install_elements", "install_mouse_areas", "register_mouse_areas"},
+     {"initialize_elements"},
+     {"update_elements"},
+     {"generate_elements 7"},
+     {"unregister_mouse_areas", "kill_elements"}},
+};
+
+class RoutineServices : public testing::TestWithParam<RoutineOrder> {};
+
+TEST_P(RoutineServices, EachRoutineCallsItsServicesInOrder) {
+    const RoutineOrder& order = GetParam();
+    FreshGauge fresh(order.gauge_name);
+    auto& gauge = fresh.gauge();
+    auto& log = fresh.panel().log();
+    auto calls_of = [&](auto routine) {
+        log.clear();
+        routine();
+        return log.lines();
+    };
+    EXPECT_EQ(calls_of([&] { gauge.install(); }), order.install);
+    EXPECT_EQ(calls_of([&] { gauge.initialize(); }), order.initialize);
+    EXPECT_EQ(calls_of([&] { gauge.update(); }), order.update);
+    EXPECT_EQ(calls_of([&] { gauge.update(); }), order.update);
+    EXPECT_EQ(calls_of([&] { gauge.generate(7); }), order.generate);
+    EXPECT_EQ(calls_of([&] { gauge.draw(); }), Lines{"plot_elements"});
+    EXPECT_EQ(calls_of([&] { gauge.kill(); }), order.kill);
+    // A second life on the same loaded module calls the same services.
+    EXPECT_EQ(calls_of([&] { gauge.install(); }), order.install);
+    EXPECT_EQ(calls_of([&] { gauge.initialize(); }), order.initialize);
+    EXPECT_EQ(calls_of([&] { gauge.kill(); }), order.kill);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModules, RoutineServices, testing::ValuesIn(kOrders),
+                         [](const auto& info) { return std::string(info.param.gauge_name); });
+
+// --- Calling convention: every routine removes its own arguments. ---------
+
+TEST_P(EachModule, EveryRoutineRemovesItsOwnArguments) {
+    FreshGauge fresh(GetParam().gauge_name);
+    auto& gauge = fresh.gauge();
+    auto& panel = fresh.panel();
+    const gauge::GaugeHeader& header = gauge.header();
+    const auto handle = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(gauge.library().handle()));
+    struct Call {
+        const char* routine;
+        const void* address;
+        std::vector<std::uint32_t> words;
+    };
+    const Call calls[] = {
+        {"query", reinterpret_cast<const void*>(header.query), {}},
+        {"install", reinterpret_cast<const void*>(header.install), {handle}},
+        {"initialize", reinterpret_cast<const void*>(header.initialize), {}},
+        {"update", reinterpret_cast<const void*>(header.update), {}},
+        {"generate", reinterpret_cast<const void*>(header.generate), {3}},
+        {"draw", reinterpret_cast<const void*>(header.draw), {}},
+        {"kill", reinterpret_cast<const void*>(header.kill), {}},
+    };
+    panel.set_current_gauge(&gauge);
+    for (const Call& call : calls) {
+        EXPECT_EQ(test_support::stack_change_across_call(call.address, call.words), 0) << call.routine;
+        EXPECT_EQ(panel.take_reported_error(), "") << call.routine;
+    }
+    panel.set_current_gauge(nullptr);
+}
+
+// --- The host's own checks. -------------------------------------------------
+
+TEST(PanelHost, GaugesAreFoundByNameAndShareOnePanel) {
+    host::Panel panel;
+    auto& corvane = panel.place(test_support::dist_path("Corvane.gau"), "Corvane", {0, 0, 1});
+    auto& brisolt = panel.place(test_support::dist_path("Brisolt.gau"), "Brisolt", {200, 0, 1});
+    EXPECT_EQ(&panel.gauge("Corvane"), &corvane);
+    EXPECT_EQ(&panel.gauge("Brisolt"), &brisolt);
+    corvane.start();
+    brisolt.start();
+    panel.named_variables().set("737_DH", 200.0);
+    panel.cycle();
+    EXPECT_EQ(corvane.draw_count(), 2);
+    EXPECT_EQ(brisolt.draw_count(), 2);
+    EXPECT_THROW(panel.place(test_support::dist_path("Corvane.gau"), "Brisolt"), host::HostError);
+    EXPECT_THROW(panel.place(test_support::dist_path("Corvane.gau"), "Corvane"), host::HostError);
+    EXPECT_THROW(panel.gauge("Nothing"), host::HostError);
+    corvane.kill();
+    brisolt.kill();
+}
+
+TEST(PanelHost, AMissingModuleIsAnErrorNamingTheFile) {
+    host::Panel panel;
+    try {
+        panel.place(test_support::dist_path("Nowhere.gau"), "Nowhere");
+        FAIL() << "no error";
+    } catch (const host::HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("Nowhere.gau"), std::string::npos) << error.what();
+    }
+}
+
+TEST(PanelHost, InstallLoadsTheBackgroundAndFillsItsImageRecord) {
+    struct Case {
+        const char* gauge_name;
+        int width, height;
+    };
+    for (const Case& c : {Case{"Corvane", 181, 181}, Case{"Brisolt", 178, 236}}) {
+        FreshGauge fresh(c.gauge_name);
+        auto& background = *reinterpret_cast<gauge::StaticImage*>(*fresh.gauge().header().elements);
+        EXPECT_EQ(background.image, nullptr) << c.gauge_name;
+        fresh.gauge().install();
+        fresh.gauge().initialize();
+        ASSERT_NE(background.image, nullptr);
+        const auto* size = reinterpret_cast<const std::int32_t*>(static_cast<char*>(background.image) + 4);
+        EXPECT_EQ(size[0], c.width) << c.gauge_name;
+        EXPECT_EQ(size[1], c.height) << c.gauge_name;
+        EXPECT_EQ(fresh.gauge().tree().width(), c.width);
+        EXPECT_EQ(fresh.gauge().mouse_areas()->regions().front().box.width, c.width);
+        EXPECT_TRUE(fresh.gauge().mouse_areas()->registered);
+        fresh.gauge().kill();
+        EXPECT_EQ(fresh.gauge().mouse_areas(), nullptr);
+    }
+}
+
+TEST(PanelHost, CommandSpeedKeyEventSetsToken116) {
+    host::SimulationState simulation;
+    simulation.set(116, 250.0);
+    simulation.apply_key_event(66037, 251);
+    EXPECT_EQ(simulation.value(116), 251.0);
+    simulation.apply_key_event(12345, 7);
+    EXPECT_EQ(simulation.value(116), 251.0);
+    ASSERT_EQ(simulation.key_events().size(), 2u);
+}
+
+TEST(PanelHostDeathTest, AServiceTheHostDoesNotOfferStopsWithItsOffset) {
+    auto* slots = static_cast<void**>(host::panel_services_table());
+    for (int offset : {0, 120, 140, 148, 164}) {
+        auto missing = reinterpret_cast<void(GAUGE_CALL*)()>(slots[offset / 4]);
+        EXPECT_EXIT(missing(), testing::ExitedWithCode(70), "offset " + std::to_string(offset) + " ");
+    }
+}
+
+}  // namespace
