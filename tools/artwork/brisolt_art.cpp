@@ -3,6 +3,7 @@
 #include "artwork.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -49,33 +50,61 @@ constexpr LineLabel kLineLabels[] = {
     {"FUEL", 118, 140, 218},
 };
 
-// One font style for all row labels: the height of their boxes, and as
-// wide as the narrowest box allows, so the four read as one set.
-TextStyle row_label_style() {
-    TextStyle style{true, 1000.0, 1000.0};
-    for (const BoxLabel& label : kRowLabels) {
-        TextStyle fit = fit_text(true, label.text, label.x1 - label.x0 + 1, label.y1 - label.y0 + 1, 1.0);
-        style.pixel_size = std::min(style.pixel_size, fit.pixel_size);
-        style.x_scale = std::min(style.x_scale, fit.x_scale);
-    }
-    return style;
+// The row labels are capitals and digits whose flat tops and feet lie on
+// the cap line and the baseline. Drawn from unhinted outlines with the cap
+// height equal to the box height and both lines on pixel edges, they fill
+// their boxes from top to bottom with crisp top and bottom edges. All four
+// share one size and one width factor, the largest that fits every box.
+struct RowLabelFont {
+    double pixel_size;
+    double x_scale;
+};
+
+void select_outline_font(cairo_t* cr, double pixel_size, double x_scale) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, pixel_size * x_scale, pixel_size);
+    cairo_set_font_matrix(cr, &matrix);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
 }
 
-void draw_row_label(Image& image, const TextStyle& style, const BoxLabel& label) {
+RowLabelFont row_label_font(cairo_t* cr) {
+    const int h = kRowLabels[0].y1 - kRowLabels[0].y0 + 1;
+    for (const BoxLabel& label : kRowLabels)
+        if (label.y1 - label.y0 + 1 != h) throw std::runtime_error("row label boxes differ in height");
+    select_outline_font(cr, 100.0, 1.0);
+    cairo_text_extents_t cap;
+    cairo_text_extents(cr, "H", &cap);
+    const double size = 100.0 * h / cap.height;
+    select_outline_font(cr, size, 1.0);
+    double scale = 1.0;
+    for (const BoxLabel& label : kRowLabels) {
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, label.text, &e);
+        scale = std::min(scale, (label.x1 - label.x0 + 1) / e.width);
+    }
+    return {size, scale};
+}
+
+void draw_row_label(cairo_t* cr, const RowLabelFont& font, const BoxLabel& label) {
     const int w = label.x1 - label.x0 + 1;
     const int h = label.y1 - label.y0 + 1;
-    Canvas canvas(image.width(), image.height());
-    canvas.load(image);
-    cairo_t* cr = canvas.cr();
-    // Clip to the box: however the hinting falls, nothing leaves it.
+    cairo_save(cr);
+    // Clip to the box: the slight overshoot of round glyphs stays inside.
     cairo_rectangle(cr, label.x0, label.y0, w, h);
     cairo_clip(cr);
-    const InkBox ink = measure_text(style, label.text);
-    if (ink.width > w || ink.height > h)
-        throw std::runtime_error(std::string("label \"") + label.text + "\" does not fit its box");
+    select_outline_font(cr, font.pixel_size, font.x_scale);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, label.text, &e);
     set_source(cr, kLight);
-    draw_text_at(cr, style, label.text, label.x0 + (w - ink.width) / 2, label.y0 + (h - ink.height));
-    image = canvas.to_image();
+    cairo_move_to(cr, std::round(label.x0 + (w - e.width) / 2 - e.x_bearing), label.y1 + 1);
+    cairo_show_text(cr, label.text);
+    cairo_restore(cr);
 }
 
 }  // namespace
@@ -88,8 +117,13 @@ Image engine_background() {
             image.fill_rect(left - 2, top + kLimitRow, left + kBarWidth + 1, top + kLimitRow, kLimit);
         }
     }
-    const TextStyle style = row_label_style();
-    for (const BoxLabel& label : kRowLabels) draw_row_label(image, style, label);
+    {
+        Canvas canvas(image.width(), image.height());
+        canvas.load(image);
+        const RowLabelFont font = row_label_font(canvas.cr());
+        for (const BoxLabel& label : kRowLabels) draw_row_label(canvas.cr(), font, label);
+        image = canvas.to_image();
+    }
     for (const LineLabel& label : kLineLabels)
         draw_pixel_text_justified(image, label.text, label.x0, label.x1, label.y, kEmptyBar);
     return image;

@@ -65,8 +65,9 @@ void select_font(cairo_t* cr, bool bold, double pixel_size, double x_scale) {
 }
 
 InkBox measure_text(const TextStyle& style, const std::string& text) {
-    // Draw on a scratch surface with generous room around the origin and
-    // scan for every touched pixel.
+    // Draw white on a black scratch surface with generous room around the
+    // origin and scan for the pixels inked to at least a quarter: fainter
+    // anti-aliasing fringes vanish against a dark background anyway.
     const int pad = static_cast<int>(std::ceil(style.pixel_size * 2));
     const int w = pad * 2 + static_cast<int>(std::ceil(style.pixel_size * style.x_scale)) * static_cast<int>(text.size() + 1);
     const int h = pad * 2;
@@ -79,7 +80,7 @@ InkBox measure_text(const TextStyle& style, const std::string& text) {
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (image.at(x, y) != kBlack) {
+            if (image.at(x, y).g >= 64) {
                 x0 = std::min(x0, x);
                 y0 = std::min(y0, y);
                 x1 = std::max(x1, x);
@@ -101,23 +102,4 @@ void draw_text_centred(cairo_t* cr, const TextStyle& style, const std::string& t
     const InkBox box = measure_text(style, text);
     draw_text_at(cr, style, text, static_cast<int>(std::lround(cx - box.width / 2.0)),
                  static_cast<int>(std::lround(cy - box.height / 2.0)));
-}
-
-TextStyle fit_text(bool bold, const std::string& text, int w, int h, double max_widen) {
-    TextStyle style{bold, 1.0, 1.0};
-    // Sizes in steps of 1/8 pixel: the largest whose ink is no taller than h.
-    for (double size = 1.0; size < 4.0 * h; size += 0.125) {
-        TextStyle trial{bold, size, 1.0};
-        if (measure_text(trial, text).height > h) break;
-        style = trial;
-    }
-    double best = 0.5;
-    for (double scale = 0.5; scale <= max_widen + 1e-9; scale += 1.0 / 64) {
-        TextStyle trial{bold, style.pixel_size, scale};
-        InkBox box = measure_text(trial, text);
-        if (box.width > w || box.height > h) break;
-        best = scale;
-    }
-    style.x_scale = best;
-    return style;
 }

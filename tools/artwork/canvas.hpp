@@ -44,7 +44,7 @@ struct TextStyle {
     double x_scale = 1.0;
 };
 
-// The pixels that `text` actually inks (any coverage) when drawn with its
+// The pixels that `text` inks (a quarter coverage or more) when drawn with its
 // origin at (0, 0): columns left .. left + width - 1, rows top .. top + height - 1.
 struct InkBox {
     int left = 0, top = 0, width = 0, height = 0;
@@ -56,8 +56,3 @@ void draw_text_at(cairo_t* cr, const TextStyle& style, const std::string& text, 
 
 // Draws `text` with its inked pixels centred on (cx, cy), on whole pixels.
 void draw_text_centred(cairo_t* cr, const TextStyle& style, const std::string& text, double cx, double cy);
-
-// The largest style (bold or not) whose ink fits a box of w x h pixels and
-// fills its height: the size is chosen for the height, then the glyphs are
-// narrowed, never widened by more than `max_widen`, to fit the width.
-TextStyle fit_text(bool bold, const std::string& text, int w, int h, double max_widen);

@@ -150,6 +150,20 @@ void draw_pivot_disc(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+// Share of a unit pixel [0, 1] x [0, 1] where x - y < t.
+double area_below_diagonal(double t) {
+    if (t <= -1) return 0;
+    if (t <= 0) return (1 + t) * (1 + t) / 2;
+    if (t <= 1) return 1 - (1 - t) * (1 - t) / 2;
+    return 1;
+}
+
+// `share` of colour a over colour b.
+Rgb mix(Rgb a, Rgb b, double share) {
+    auto channel = [&](int ca, int cb) { return static_cast<std::uint8_t>(std::lround(ca * share + cb * (1 - share))); };
+    return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
+}
+
 // --- drum digits --------------------------------------------------------
 
 constexpr int kDrumWidth = 11;
@@ -261,26 +275,22 @@ Image airspeed_pointer() {
 }
 
 Image max_speed_pointer() {
-    Canvas canvas(74, 11);
-    cairo_t* cr = canvas.cr();
     // Bar, rows 2 to 8, columns 10 to 73: white with red diagonal bands,
-    // 3.5 pixels of each colour across a row.
-    cairo_rectangle(cr, 10, 2, 64, 7);
-    cairo_clip(cr);
-    set_source(cr, kWhite);
-    cairo_paint(cr);
-    set_source(cr, kStripeRed);
-    for (double start = 0; start < 90; start += 7.0) {
-        // A band between the lines x - y = start and x - y = start + 3.5.
-        cairo_move_to(cr, start + 2, 2);
-        cairo_line_to(cr, start + 5.5, 2);
-        cairo_line_to(cr, start + 5.5 + 7, 9);
-        cairo_line_to(cr, start + 2 + 7, 9);
-        cairo_close_path(cr);
+    // 3.5 pixels of each colour across a row. Each pixel's share of red is
+    // the exact area of it that the bands cover, so every row repeats the
+    // row above one pixel to the right.
+    Image bar(74, 11);
+    for (int y = 2; y <= 8; ++y) {
+        for (int x = 10; x <= 73; ++x) {
+            double red = 0;
+            for (int band = -2; band <= 12; ++band)
+                red += area_below_diagonal(band * 7.0 + 3.5 - (x - y)) - area_below_diagonal(band * 7.0 - (x - y));
+            bar.at(x, y) = mix(kStripeRed, kWhite, red);
+        }
     }
-    cairo_fill(cr);
-    cairo_reset_clip(cr);
-    draw_pivot_disc(cr);
+    Canvas canvas(74, 11);
+    canvas.load(bar);
+    draw_pivot_disc(canvas.cr());
     return canvas.to_image();
 }
 
