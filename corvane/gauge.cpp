@@ -42,6 +42,7 @@ void GAUGE_CALL initialize() {
 void GAUGE_CALL update() {
     look_up_variable(&airspeed_var);
     look_up_variable(&mach_var);
+    update_readouts();
     update_elements(root());
 }
 
