@@ -113,6 +113,7 @@ ElementState& ElementTree::state_of(const gauge::Element* element) {
 void ElementTree::update(const SimulationState& simulation) {
     for (auto& state : elements_) {
         gauge::Element* element = state.element;
+        if (simulation.failures().freezes(*element)) continue;  // a failed instrument stays where it stood
         switch (element->kind) {
             case gauge::kStaticImage:
                 break;

@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "failures.h"
+
 namespace host {
 
 struct KeyEvent {
@@ -25,11 +27,16 @@ public:
     const std::vector<KeyEvent>& key_events() const { return key_events_; }
     void clear_key_events() { key_events_.clear(); }
 
+    // The instrument failures in force (failures.h).
+    Failures& failures() { return failures_; }
+    const Failures& failures() const { return failures_; }
+
     static constexpr std::uint32_t kCommandSpeedToken = 116;
 
 private:
     std::map<std::uint32_t, double> values_;
     std::vector<KeyEvent> key_events_;
+    Failures failures_;
 };
 
 }  // namespace host

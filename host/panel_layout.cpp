@@ -1,0 +1,103 @@
+#include "panel_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host_error.h"
+#include "panel.h"
+
+namespace host {
+
+namespace {
+
+int scaled(int pixels, double scale) { return static_cast<int>(std::lround(pixels * scale)); }
+
+}  // namespace
+
+Gauge& PanelLayout::place(const std::string& module_path, const std::string& gauge_name, std::optional<int> x,
+                          std::optional<int> y, std::optional<double> width_mm) {
+    if (x.has_value() != y.has_value())
+        throw HostError(gauge_name + ": a position needs both x and y");
+    if (width_mm && !(*width_mm > 0 && std::isfinite(*width_mm)))
+        throw HostError(gauge_name + ": the width must be a positive number of millimetres");
+    Gauge& gauge = panel_.place(module_path, gauge_name);
+    const double default_mm = gauge.header().default_width_mm;
+    LayoutSlot slot;
+    slot.gauge = &gauge;
+    slot.x = x;
+    slot.y = y;
+    slot.width_mm = width_mm ? *width_mm : default_mm;
+    slot.scale = (width_mm && default_mm > 0) ? *width_mm / default_mm : 1.0;
+    // The renderer zooms by whole numbers: draw at the next whole zoom up and
+    // scale the picture down to the placed size when composing the panel.
+    Placement placement;
+    placement.x = x.value_or(0);
+    placement.y = y.value_or(0);
+    placement.scale = std::max(1, static_cast<int>(std::ceil(slot.scale - 1e-9)));
+    gauge.set_placement(placement);
+    slots_.push_back(slot);
+    return gauge;
+}
+
+void PanelLayout::arrange() {
+    int next_x = 0;
+    int top = 0;
+    for (auto& slot : slots_) {
+        if (!slot.x) {
+            slot.x = next_x;
+            slot.y = top;
+            Placement placement = slot.gauge->placement();
+            placement.x = *slot.x;
+            placement.y = *slot.y;
+            slot.gauge->set_placement(placement);
+        }
+        const PanelRect area = rect(slot);
+        next_x = area.x + area.width + kGap;
+        top = area.y;
+    }
+}
+
+const LayoutSlot& PanelLayout::slot(const std::string& gauge_name) const {
+    for (const auto& slot : slots_)
+        if (slot.gauge->name() == gauge_name) return slot;
+    throw HostError("panel: no gauge named \"" + gauge_name + "\" is placed");
+}
+
+PanelRect PanelLayout::rect(const LayoutSlot& slot) const {
+    if (!slot.x) throw HostError(slot.gauge->name() + ": the gauge has no place on the panel yet");
+    ElementTree& tree = slot.gauge->tree();
+    return {*slot.x, *slot.y, scaled(tree.width(), slot.scale), scaled(tree.height(), slot.scale)};
+}
+
+int PanelLayout::width() const {
+    int right = 0;
+    for (const auto& slot : slots_) {
+        const PanelRect area = rect(slot);
+        right = std::max(right, area.x + area.width);
+    }
+    return right;
+}
+
+int PanelLayout::height() const {
+    int bottom = 0;
+    for (const auto& slot : slots_) {
+        const PanelRect area = rect(slot);
+        bottom = std::max(bottom, area.y + area.height);
+    }
+    return bottom;
+}
+
+std::optional<GaugePoint> PanelLayout::gauge_at(int panel_x, int panel_y) const {
+    for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) {
+        if (!slot->gauge->installed() || !slot->x) continue;
+        const PanelRect area = rect(*slot);
+        if (!area.contains(panel_x, panel_y)) continue;
+        const int x = static_cast<int>(std::floor((panel_x - area.x) / slot->scale));
+        const int y = static_cast<int>(std::floor((panel_y - area.y) / slot->scale));
+        ElementTree& tree = slot->gauge->tree();
+        return GaugePoint{slot->gauge, std::min(x, tree.width() - 1), std::min(y, tree.height() - 1)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace host

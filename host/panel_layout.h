@@ -1,0 +1,84 @@
+// Several gauges on one panel: where each stands and how large it is drawn.
+//
+// A gauge is placed by its gauge name at a position in panel pixels and with
+// a width in millimetres. Its header's default width in millimetres is the
+// width at which the gauge shows its bitmaps pixel for pixel (scale 1), so a
+// gauge placed without a width is drawn at its bitmap size, and one placed
+// with width W is drawn W / default-width times as large: Corvane (83 mm,
+// 181 pixels) placed 166 mm wide is 362 pixels wide. Each gauge thus keeps
+// its own pixels per millimetre, the density its artwork was drawn for.
+//
+// A gauge placed without a position stands right of the gauge placed before
+// it, tops aligned, kGap pixels apart; its place is known once the gauges are
+// installed and their bitmap sizes are known (arrange()).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gauge.h"
+
+namespace host {
+
+class Panel;
+
+struct PanelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+};
+
+struct LayoutSlot {
+    Gauge* gauge = nullptr;
+    std::optional<int> x;  // panel pixels; unset until arrange() for an unpositioned gauge
+    std::optional<int> y;
+    double width_mm = 0;   // as placed (the header's default width when none was given)
+    double scale = 1;      // panel pixels per gauge pixel
+};
+
+// A point of a gauge, in the gauge's own pixels (those of its background bitmap).
+struct GaugePoint {
+    Gauge* gauge = nullptr;
+    int x = 0;
+    int y = 0;
+};
+
+class PanelLayout {
+public:
+    static constexpr int kGap = 10;
+
+    explicit PanelLayout(Panel& panel) : panel_(panel) {}
+
+    // Loads the module (if not yet loaded) and places its gauge. Throws
+    // HostError for a width that is not positive or a gauge already placed.
+    Gauge& place(const std::string& module_path, const std::string& gauge_name, std::optional<int> x = {},
+                 std::optional<int> y = {}, std::optional<double> width_mm = {});
+
+    // Gives every unpositioned gauge its place; needs their bitmap sizes, so
+    // every gauge must be installed.
+    void arrange();
+
+    const std::vector<LayoutSlot>& slots() const { return slots_; }
+    const LayoutSlot& slot(const std::string& gauge_name) const;
+
+    // Where the gauge stands on the panel and how large it is drawn there.
+    PanelRect rect(const LayoutSlot& slot) const;
+    // The panel's size: just past the right-most and lowest gauge.
+    int width() const;
+    int height() const;
+
+    // The gauge pixel under a panel pixel (gauges placed later lie on top),
+    // or nothing where no gauge is.
+    std::optional<GaugePoint> gauge_at(int panel_x, int panel_y) const;
+
+    Panel& panel() const { return panel_; }
+
+private:
+    Panel& panel_;
+    std::vector<LayoutSlot> slots_;
+};
+
+}  // namespace host

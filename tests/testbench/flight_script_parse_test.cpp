@@ -1,0 +1,186 @@
+// The flight-script format: what each step parses to, and the errors that
+// name the file, the line and what is wrong.
+#include <gtest/gtest.h>
+
+#include "flight_script.h"
+#include "panel.h"
+
+using host::FlightScript;
+using host::ScriptError;
+using host::StepKind;
+
+namespace {
+
+FlightScript parse(const std::string& text) { return host::parse_flight_script(text, "flight.txt"); }
+
+TEST(FlightScriptParse, EveryStepOfTheFormat) {
+    const FlightScript script = parse(
+        "# a whole flight\n"
+        "place Corvane.gau:Corvane at 10 20 width 166\n"
+        "place Z:/dist/Brisolt.gau:Brisolt   # placed right of Corvane\n"
+        "\n"
+        "set airspeed 0 mach 0.4 var:737_ET 12.5 64 8192\n"
+        "ramp airspeed 160 n1 95 over 40\n"
+        "update 3\n"
+        "click Corvane 180 5 times 4\n"
+        "click Brisolt 0 0\n"
+        "frame after-clicks\n"
+        "frame\n"
+        "record every 5\n"
+        "record off\n"
+        "fail 6\n"
+        "fail pitot_static\n"
+        "clear airspeed_indicator\n"
+        "clear all\n");
+    ASSERT_EQ(script.steps.size(), 15u);
+    const auto& place = script.steps[0];
+    EXPECT_EQ(place.kind, StepKind::kPlace);
+    EXPECT_EQ(place.line, 2);
+    EXPECT_EQ(place.module, "Corvane.gau");
+    EXPECT_EQ(place.gauge, "Corvane");
+    EXPECT_EQ(place.x, 10);
+    EXPECT_EQ(place.y, 20);
+    EXPECT_EQ(place.width_mm, 166.0);
+    const auto& unpositioned = script.steps[1];
+    EXPECT_EQ(unpositioned.module, "Z:/dist/Brisolt.gau");
+    EXPECT_EQ(unpositioned.gauge, "Brisolt");
+    EXPECT_FALSE(unpositioned.x.has_value());
+    EXPECT_FALSE(unpositioned.width_mm.has_value());
+
+    const auto& set = script.steps[2];
+    EXPECT_EQ(set.line, 5);
+    ASSERT_EQ(set.assignments.size(), 4u);
+    EXPECT_EQ(set.assignments[0].target.tokens, std::vector<gauge::u32>{61});
+    EXPECT_EQ(set.assignments[1].target.tokens, std::vector<gauge::u32>{64});
+    EXPECT_EQ(set.assignments[1].value, 0.4);
+    EXPECT_EQ(set.assignments[2].target.variable, "737_ET");
+    EXPECT_TRUE(set.assignments[2].target.tokens.empty());
+    EXPECT_EQ(set.assignments[3].target.tokens, std::vector<gauge::u32>{64});
+    EXPECT_EQ(set.assignments[3].value, 8192.0);
+
+    const auto& ramp = script.steps[3];
+    EXPECT_EQ(ramp.kind, StepKind::kRamp);
+    EXPECT_EQ(ramp.count, 40);
+    EXPECT_EQ(ramp.assignments[1].target.tokens, (std::vector<gauge::u32>{136, 171, 206, 241}));
+    EXPECT_EQ(script.steps[4].kind, StepKind::kUpdate);
+    EXPECT_EQ(script.steps[4].count, 3);
+
+    const auto& click = script.steps[5];
+    EXPECT_EQ(click.kind, StepKind::kClick);
+    EXPECT_EQ(click.gauge, "Corvane");
+    EXPECT_EQ(click.x, 180);
+    EXPECT_EQ(click.y, 5);
+    EXPECT_EQ(click.count, 4);
+    EXPECT_EQ(script.steps[6].count, 1);
+
+    EXPECT_EQ(script.steps[7].label, "after-clicks");
+    EXPECT_EQ(script.steps[8].label, "");
+    EXPECT_EQ(script.steps[9].kind, StepKind::kRecord);
+    EXPECT_EQ(script.steps[9].count, 5);
+    EXPECT_EQ(script.steps[10].count, 0);
+    EXPECT_EQ(script.steps[11].key, 6u);
+    EXPECT_EQ(script.steps[12].key, 3u);
+    EXPECT_EQ(script.steps[13].kind, StepKind::kClear);
+    EXPECT_EQ(script.steps[13].key, 6u);
+    EXPECT_FALSE(script.steps[14].key.has_value());
+
+    EXPECT_EQ(script.total_updates(), 43);
+}
+
+TEST(FlightScriptParse, QuantitiesConvertTheirUnitsToTokenValuesExactly) {
+    struct Case {
+        const char* name;
+        double value;
+        gauge::u32 token;
+        double raw;
+    };
+    const Case cases[] = {
+        {"airspeed", 250, 61, 250},       {"max_speed", 340, 63, 43520},     {"mach", 0.4, 64, 8192},
+        {"command_speed", 251, 116, 251}, {"n1_3", 100, 206, 16384},         {"n2", 50, 135, 8192},
+        {"fuel_flow_4", 1200, 685, 1200}, {"fuel", 36000, 791, 36000},       {"241", 9011, 241, 9011},
+    };
+    host::Panel panel;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto quantity = host::find_quantity(c.name);
+        ASSERT_TRUE(quantity.has_value());
+        quantity->write(panel, c.value);
+        EXPECT_EQ(panel.simulation().value(c.token), c.raw);
+        EXPECT_EQ(quantity->read(panel), c.value);
+    }
+    auto variable = host::find_quantity("var:737_DH");
+    ASSERT_TRUE(variable.has_value());
+    variable->write(panel, -0.5);
+    EXPECT_EQ(panel.named_variables().value("737_DH"), -0.5);
+    for (const char* unknown : {"speed", "0", "-61", "var:", "61x", ""})
+        EXPECT_FALSE(host::find_quantity(unknown).has_value()) << unknown;
+}
+
+TEST(FlightScriptParse, ErrorsNameTheFileTheLineAndWhatIsWrong) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"place Corvane.gau:Corvane\nfly 3\n",
+         "flight.txt:2: unknown step \"fly\" (expected place, set, ramp, update, click, frame, record, fail or clear)"},
+        {"place Corvane.gau\n", "flight.txt:1: place: expected MODULE:GAUGE, such as Corvane.gau:Corvane, found \"Corvane.gau\""},
+        {"place Corvane.gau:Corvane at 10\n", "flight.txt:1: place: y is missing"},
+        {"place Corvane.gau:Corvane width 0\n", "flight.txt:1: place: the width must be more than 0 millimetres"},
+        {"place Corvane.gau:Corvane at 1 2 at 3 4\n",
+         "flight.txt:1: place: expected 'at X Y' or 'width MM', found \"at\""},
+        {"update 1\nplace Corvane.gau:Corvane\n",
+         "flight.txt:2: place: every gauge must be placed before the other steps"},
+        {"\n\nset speed 250\n",
+         "flight.txt:3: set: unknown quantity \"speed\" (use a name such as airspeed, mach, n1_2 or fuel, a token "
+         "number, or var:NAME)"},
+        {"set airspeed fast\n", "flight.txt:1: set: the value \"fast\" is not a number"},
+        {"set airspeed nan\n", "flight.txt:1: set: the value \"nan\" is not a number"},
+        {"set airspeed\n", "flight.txt:1: set: the value is missing"},
+        {"set\n", "flight.txt:1: set: a quantity is missing"},
+        {"ramp airspeed 160 over\n", "flight.txt:1: ramp: the number of updates is missing"},
+        {"ramp airspeed 160\n", "flight.txt:1: ramp: 'over' is missing"},
+        {"ramp airspeed 160 over 0\n", "flight.txt:1: ramp: the number of updates 0 is out of range (1 to 1000000)"},
+        {"update 2.5\n", "flight.txt:1: update: the number of updates \"2.5\" is not a whole number"},
+        {"update 3 4\n", "flight.txt:1: update: unexpected \"4\" at the end of the line"},
+        {"click Corvane 180\n", "flight.txt:1: click: y is missing"},
+        {"click Corvane -1 5\n", "flight.txt:1: click: x -1 is out of range (0 to 1000000)"},
+        {"click Corvane 1 5 twice\n", "flight.txt:1: click: expected 'times', found \"twice\""},
+        {"frame a/b\n", "flight.txt:1: frame: the label \"a/b\" may hold only letters, digits, '_', '-' and '.'"},
+        {"record always\n", "flight.txt:1: record: expected 'every N' or 'off', found \"always\""},
+        {"fail engine\n",
+         "flight.txt:1: fail: unknown failure key \"engine\" (a number from 1 on, airspeed_indicator or pitot_static)"},
+        {"clear 0\n",
+         "flight.txt:1: clear: unknown failure key \"0\" (a number from 1 on, airspeed_indicator or pitot_static, or "
+         "all)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        try {
+            parse(c.script);
+            ADD_FAILURE() << "no error";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
+TEST(FlightScriptParse, CommentsBlankLinesAndWindowsLineEndsCountAsLines) {
+    const FlightScript script = parse("# heading\r\n\r\n  set airspeed 100   # knots\r\nupdate 2\r\n");
+    ASSERT_EQ(script.steps.size(), 2u);
+    EXPECT_EQ(script.steps[0].line, 3);
+    EXPECT_EQ(script.steps[0].assignments[0].value, 100.0);
+    EXPECT_EQ(script.steps[1].line, 4);
+    EXPECT_EQ(script.steps[1].count, 2);
+}
+
+TEST(FlightScriptParse, AMissingFileIsNamed) {
+    try {
+        host::load_flight_script("no-such-flight.txt");
+        ADD_FAILURE() << "no error";
+    } catch (const host::HostError& error) {
+        EXPECT_EQ(std::string(error.what()), "no-such-flight.txt: cannot open the flight script");
+    }
+}
+
+}  // namespace
