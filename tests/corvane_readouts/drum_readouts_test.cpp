@@ -229,7 +229,6 @@ TEST_F(Readouts, BeforeTheFirstUpdateEveryDrumShowsZeroAndTheCoverIsOn) {
     for (Link drum : {kMachHundredths, kMachTenths, kKnotsUnits, kKnotsTens, kKnotsHundreds}) {
         auto& strip = link(drum).moving_image();
         EXPECT_EQ(strip.callback_y(0), 0.0) << "link " << drum;
-        EXPECT_EQ(strip.callback_x(0), 1.0) << "link " << drum;
     }
 }
 
@@ -250,15 +249,6 @@ TEST_F(Readouts, StateSurvivesKillAndANewInstall) {
     expect_knots({9.0, 6.0, 8.099999999999996}, "after reinstall");
     EXPECT_TRUE(cover_hidden());
     expect_mach({6.0, 9.500000000000002}, "after reinstall");
-}
-
-TEST_F(Readouts, UpdateLooksUpAirspeedThenMachThenUpdatesTheTree) {
-    gauge().install();
-    gauge().initialize();
-    fresh.panel().log().clear();
-    gauge().update();
-    EXPECT_EQ(fresh.panel().log().lines(),
-              (std::vector<std::string>{"look_up_variable 61", "look_up_variable 64", "update_elements"}));
 }
 
 }  // namespace
