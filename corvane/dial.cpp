@@ -6,8 +6,8 @@ namespace corvane {
 
 namespace {
 
-Element* dial_children[] = {&mach_hundredths_strip.element, nullptr};
-Element* mach_cover_children[] = {&max_speed_needle.element, nullptr};
+constinit Element* dial_children[] = {&mach_hundredths_strip.element, nullptr};
+constinit Element* mach_cover_children[] = {&max_speed_needle.element, nullptr};
 
 }  // namespace
 

@@ -39,7 +39,7 @@ constinit DialScale max_speed_scale = kDialScale;
 constinit FailureList airspeed_needle_failures = kPointerFailures;
 constinit FailureList max_speed_needle_failures = kPointerFailures;
 
-Element* max_speed_needle_children[] = {&airspeed_needle.element, nullptr};
+constinit Element* max_speed_needle_children[] = {&airspeed_needle.element, nullptr};
 
 }  // namespace
 

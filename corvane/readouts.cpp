@@ -139,11 +139,11 @@ constexpr MovingImage digit_drum(s32 strip, Point window, AxisCallback position,
 constexpr s32 kDigitStrip = 3000;
 constexpr s32 kRollingDigitStrip = 3010;
 
-Element* mach_hundredths_children[] = {&mach_tenths_strip.element, nullptr};
-Element* mach_tenths_children[] = {&knots_units_strip.element, nullptr};
-Element* knots_units_children[] = {&knots_tens_strip.element, nullptr};
-Element* knots_tens_children[] = {&knots_hundreds_strip.element, nullptr};
-Element* knots_hundreds_children[] = {&mach_cover_image.element, nullptr};
+constinit Element* mach_hundredths_children[] = {&mach_tenths_strip.element, nullptr};
+constinit Element* mach_tenths_children[] = {&knots_units_strip.element, nullptr};
+constinit Element* knots_units_children[] = {&knots_tens_strip.element, nullptr};
+constinit Element* knots_tens_children[] = {&knots_hundreds_strip.element, nullptr};
+constinit Element* knots_hundreds_children[] = {&mach_cover_image.element, nullptr};
 
 }  // namespace
 
