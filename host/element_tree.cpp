@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host_error.h"
+#include "needle_motion.h"
 #include "simulation_state.h"
 
 namespace host {
@@ -67,6 +68,7 @@ void ElementTree::add(gauge::Element* element, gauge::Element* parent, int depth
             auto& needle = *reinterpret_cast<gauge::Needle*>(element);
             if (!needle.table || needle.table_rows < 2)
                 throw HostError(where(element) + ": needle has no nonlinearity table of two rows or more");
+            state.needle_angle = NeedleScale(needle).rest_angle();
             break;
         }
         case gauge::kMovingImage:
@@ -122,6 +124,8 @@ void ElementTree::update(const SimulationState& simulation) {
                 refresh(needle.source, simulation);
                 state.needle_value =
                     needle.value_callback ? needle.value_callback(&needle.source) : needle.source.value;
+                state.needle_angle = turn_toward(state.needle_angle, NeedleScale(needle).angle_of(state.needle_value),
+                                                 needle.turn_limit);
                 break;
             }
             case gauge::kMovingImage: {

@@ -38,8 +38,14 @@ struct ElementState {
     Bitmap mask;   // a moving image's window (bitmap id + 3)
     ImageRecord image_record{};
 
-    // Needle: the value the callback returned at the last update.
+    // Needle: the value the callback returned at the last update, and the
+    // angle the needle points at now (degrees clockwise from +x on screen,
+    // unwrapped along its scale: see needle_motion.h). A needle starts at
+    // rest on its scale's first row and from the first update on turns
+    // toward its value by at most its turn limit per update, as a real
+    // instrument's needle would after power-up.
     double needle_value = 0.0;
+    double needle_angle = 0.0;
     // Moving image: the axis values of the last update.
     double x_value = 0.0;
     double y_value = 0.0;
@@ -70,7 +76,8 @@ public:
     int height() const { return height_; }
 
     // update_elements: refreshes every embedded variable from the simulation
-    // and calls every value and text callback, parents before children.
+    // and calls every value and text callback, parents before children;
+    // each needle turns one step toward its new value.
     void update(const SimulationState& simulation);
 
     // Elements in drawing order: each parent before its children.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "canvas.h"
 #include "element_tree.h"
 #include "module_library.h"
 #include "mouse_areas.h"
@@ -52,11 +53,15 @@ public:
     ElementTree& tree();
     MouseAreas* mouse_areas() { return mouse_areas_ ? &*mouse_areas_ : nullptr; }
     int draw_count() const { return draw_count_; }
+    // What the last plot_elements drew, at the placement's scale (empty
+    // before the first draw).
+    const Canvas& frame() const { return frame_; }
 
     // Used by the services.
     std::optional<ElementTree>& tree_slot() { return tree_; }
     std::optional<MouseAreas>& mouse_area_slot() { return mouse_areas_; }
     void count_draw() { ++draw_count_; }
+    void set_frame(Canvas frame) { frame_ = std::move(frame); }
 
 private:
     template <typename Call>
@@ -70,6 +75,7 @@ private:
     std::optional<ElementTree> tree_;
     std::optional<MouseAreas> mouse_areas_;
     int draw_count_ = 0;
+    Canvas frame_;
 };
 
 }  // namespace host

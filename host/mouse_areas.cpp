@@ -8,15 +8,25 @@ namespace {
 
 constexpr int kMaxRows = 10000;
 
-// Appends to `path` the nodes from the outermost to the innermost that
-// contain (x, y).
-void collect(const std::vector<MouseNode>& nodes, int x, int y, std::vector<const MouseNode*>& path) {
-    for (const auto& node : nodes) {
-        if (!node.contains(x, y)) continue;
-        path.push_back(&node);
-        collect(node.children, x, y, path);
-        return;
-    }
+// The deepest node (regions and areas alike count a level deeper than the
+// region that holds them) that contains (x, y) and satisfies `wanted`; of
+// nodes equally deep, the one listed first. Every node is looked at, also
+// where the region around it does not contain the point.
+template <typename Wanted>
+const MouseNode* innermost(const std::vector<MouseNode>& nodes, int x, int y, Wanted wanted) {
+    const MouseNode* best = nullptr;
+    int best_depth = -1;
+    auto visit = [&](auto& self, const std::vector<MouseNode>& level, int depth) -> void {
+        for (const auto& node : level) {
+            if (depth > best_depth && node.contains(x, y) && wanted(node)) {
+                best = &node;
+                best_depth = depth;
+            }
+            self(self, node.children, depth + 1);
+        }
+    };
+    visit(visit, nodes, 0);
+    return best;
 }
 
 }  // namespace
@@ -62,31 +72,24 @@ MouseAreas::MouseAreas(gauge::MouseArea* list, int gauge_width, int gauge_height
     }
 }
 
+bool MouseAreas::inside_gauge(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
 const MouseNode* MouseAreas::area_at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return nullptr;
-    std::vector<const MouseNode*> path;
-    collect(regions_, x, y, path);
-    for (auto it = path.rbegin(); it != path.rend(); ++it)
-        if ((*it)->is_area()) return *it;
-    return nullptr;
+    if (!inside_gauge(x, y)) return nullptr;
+    return innermost(regions_, x, y, [](const MouseNode& node) { return node.is_area(); });
 }
 
 gauge::u32 MouseAreas::help_id_at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    std::vector<const MouseNode*> path;
-    collect(regions_, x, y, path);
-    for (auto it = path.rbegin(); it != path.rend(); ++it)
-        if ((*it)->row->help_id) return (*it)->row->help_id;
-    return 0;
+    if (!inside_gauge(x, y)) return 0;
+    const MouseNode* region =
+        innermost(regions_, x, y, [](const MouseNode& node) { return !node.is_area() && node.row->help_id != 0; });
+    return region ? region->row->help_id : 0;
 }
 
 gauge::s32 MouseAreas::cursor_at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
-    std::vector<const MouseNode*> path;
-    collect(regions_, x, y, path);
-    for (auto it = path.rbegin(); it != path.rend(); ++it)
-        if ((*it)->row->cursor != -1) return (*it)->row->cursor;
-    return -1;
+    if (!inside_gauge(x, y)) return -1;
+    const MouseNode* node = innermost(regions_, x, y, [](const MouseNode& node) { return node.row->cursor != -1; });
+    return node ? node->row->cursor : -1;
 }
 
 }  // namespace host

@@ -31,17 +31,24 @@ public:
     gauge::MouseArea* list() const { return list_; }
     const std::vector<MouseNode>& regions() const { return regions_; }
 
-    // The innermost area containing (x, y), or null. Only points inside the
-    // gauge count, so an area that reaches past the edge works inside it.
+    // Lookups at gauge pixel (x, y). "Innermost" is the most deeply nested
+    // row whose box contains the point; of overlapping rows equally deep,
+    // the one listed first wins. Only points inside the gauge count, so an
+    // area that reaches past the gauge's edge works in its part inside.
+
+    // The innermost area containing (x, y), or null.
     const MouseNode* area_at(int x, int y) const;
     // The help id of the innermost region containing (x, y) that has one, or 0.
     gauge::u32 help_id_at(int x, int y) const;
-    // The cursor of the innermost area or region containing (x, y), or -1.
+    // The cursor of the innermost area or region containing (x, y) that
+    // shows one (not -1), or -1.
     gauge::s32 cursor_at(int x, int y) const;
 
     bool registered = false;
 
 private:
+    bool inside_gauge(int x, int y) const;
+
     gauge::MouseArea* list_;
     int width_;
     int height_;

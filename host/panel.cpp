@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host_error.h"
+#include "renderer.h"
 #include "service_table.h"
 
 namespace host {
@@ -106,6 +107,7 @@ void Panel::plot_elements(gauge::Element* root) {
     Gauge& gauge = owner_of_root(root, "plot_elements");
     log_.add("plot_elements");
     gauge.count_draw();
+    gauge.set_frame(render_tree(gauge.tree(), gauge.placement().scale));
 }
 
 void Panel::kill_elements(gauge::Element* root) {

@@ -1,0 +1,24 @@
+#include "canvas.h"
+
+#include <string>
+
+#include "host_error.h"
+
+namespace host {
+
+static_assert(sizeof(Rgb) == 3, "canvas rows are handed to image writers as packed RGB bytes");
+
+Rgb Canvas::pixel(int x, int y) const {
+    if (!contains(x, y))
+        throw HostError("canvas of " + std::to_string(width_) + " x " + std::to_string(height_) +
+                        ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside it");
+    return at(x, y);
+}
+
+void Canvas::paste(const Canvas& source, int x, int y) {
+    for (int row = 0; row < source.height(); ++row)
+        for (int column = 0; column < source.width(); ++column)
+            if (contains(x + column, y + row)) set(x + column, y + row, source.at(column, row));
+}
+
+}  // namespace host

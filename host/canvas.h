@@ -1,0 +1,41 @@
+// A picture the host draws into: the gauge or panel as a person would see
+// it, 8 bits per colour channel, row 0 at the top.
+#pragma once
+
+#include <vector>
+
+#include "bitmap.h"
+
+namespace host {
+
+class Canvas {
+public:
+    Canvas() = default;
+    Canvas(int width, int height, Rgb fill = {0, 0, 0})
+        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, fill) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return pixels_.empty(); }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+    // The drawn colour of pixel (x, y); throws HostError outside the canvas.
+    Rgb pixel(int x, int y) const;
+    void set(int x, int y, Rgb colour) { pixels_[static_cast<std::size_t>(y) * width_ + x] = colour; }
+    Rgb at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+
+    // Copies `source` with its top-left corner at (x, y), clipped to this canvas.
+    void paste(const Canvas& source, int x, int y);
+
+    // Red, green, blue bytes row after row, as image files store them.
+    const Rgb* data() const { return pixels_.data(); }
+
+    bool operator==(const Canvas&) const = default;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Rgb> pixels_;
+};
+
+}  // namespace host

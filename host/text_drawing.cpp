@@ -1,0 +1,139 @@
+#include "text_drawing.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "host_error.h"
+
+namespace host {
+
+namespace {
+
+// A memory device context with a 32-bit top-down DIB section selected.
+class DrawingSurface {
+public:
+    DrawingSurface(int width, int height) : width_(width), height_(height) {
+        dc_ = CreateCompatibleDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;  // top-down rows
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap_ = dc_ ? CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+        if (!bitmap_) {
+            if (dc_) DeleteDC(dc_);
+            throw HostError("text drawing: cannot create a " + std::to_string(width) + " x " +
+                            std::to_string(height) + " drawing surface");
+        }
+        pixels_ = static_cast<std::uint32_t*>(bits);
+        previous_ = SelectObject(dc_, bitmap_);
+    }
+    ~DrawingSurface() {
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    DrawingSurface(const DrawingSurface&) = delete;
+    DrawingSurface& operator=(const DrawingSurface&) = delete;
+
+    HDC dc() const { return dc_; }
+    void fill(COLORREF colour) {
+        const std::uint32_t pixel = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+        for (int i = 0; i < width_ * height_; ++i) pixels_[i] = pixel;
+    }
+    Rgb at(int x, int y) const {
+        const std::uint32_t pixel = pixels_[y * width_ + x];
+        return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                static_cast<std::uint8_t>(pixel)};
+    }
+
+private:
+    int width_;
+    int height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    std::uint32_t* pixels_ = nullptr;
+};
+
+class Font {
+public:
+    Font(const gauge::TextField& field, int em_height) {
+        char face[LF_FACESIZE] = {};
+        std::memcpy(face, field.font_face, std::min(sizeof face - 1, sizeof field.font_face));
+        font_ = CreateFontA(-em_height, 0, 0, 0, static_cast<int>(field.font_weight), FALSE, FALSE, FALSE,
+                            static_cast<DWORD>(field.font_charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+        if (!font_) throw HostError(std::string("text drawing: cannot create font \"") + face + "\"");
+    }
+    ~Font() { DeleteObject(font_); }
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    HFONT handle() const { return font_; }
+
+private:
+    HFONT font_ = nullptr;
+};
+
+int text_width(HDC dc, const gauge::TextField& field, int em_height, int characters) {
+    Font font(field, em_height);
+    HGDIOBJ previous = SelectObject(dc, font.handle());
+    const std::string sample(characters, '0');
+    SIZE size{};
+    GetTextExtentPoint32A(dc, sample.c_str(), characters, &size);
+    SelectObject(dc, previous);
+    return size.cx;
+}
+
+int font_height(HDC dc, const gauge::TextField& field, int zoom) {
+    int height = (field.box_height - 2) * zoom;
+    const int room = (field.box_width - 2) * zoom;
+    const int characters = static_cast<int>(field.max_length);
+    if (characters > 0)
+        while (height > zoom * 4 && text_width(dc, field, height, characters) > room) --height;
+    return std::max(height, 1);
+}
+
+}  // namespace
+
+int text_field_font_height(const gauge::TextField& field, int zoom) {
+    DrawingSurface surface(1, 1);
+    return font_height(surface.dc(), field, zoom);
+}
+
+void draw_text_field(Canvas& canvas, const ElementState& state, int zoom) {
+    const gauge::TextField& field = state.text_field();
+    const int width = field.box_width * zoom;
+    const int height = field.box_height * zoom;
+    if (width <= 0 || height <= 0) return;
+
+    const COLORREF text_colour = field.colors[0];
+    const COLORREF box_colour = field.colors[1];
+    DrawingSurface surface(width, height);
+    surface.fill(box_colour);
+    Font font(field, font_height(surface.dc(), field, zoom));
+    HGDIOBJ previous = SelectObject(surface.dc(), font.handle());
+    SetBkMode(surface.dc(), TRANSPARENT);
+    SetTextColor(surface.dc(), text_colour);
+    RECT box{0, 0, width, height};
+    DrawTextA(surface.dc(), state.text(), -1, &box, field.text_format);
+    SelectObject(surface.dc(), previous);
+    GdiFlush();
+
+    const bool transparent = (field.element.draw_flags & 1u) != 0;
+    const int left = field.element.position.x * zoom;
+    const int top = field.element.position.y * zoom;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb colour = surface.at(x, y);
+            if (transparent && colour.is_black()) continue;
+            if (canvas.contains(left + x, top + y)) canvas.set(left + x, top + y, colour);
+        }
+}
+
+}  // namespace host

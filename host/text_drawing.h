@@ -1,0 +1,28 @@
+// Draws a text field the way a panel's readout shows it.
+//
+// The field's box (`position`, `box_width` x `box_height`) is filled with the
+// second of its `colors` (the box colour), and the text its callback last
+// wrote is drawn over it in the first (the text colour) with Windows GDI:
+// CreateFontA with the record's face, weight and character set, DrawTextA
+// with the record's `text_format`. The third colour is the highlight colour
+// of a selected readout; the host selects none, so it is not drawn.
+//
+// The record holds no font size: the font is as tall as the box allows (one
+// pixel of margin above and below) and no wider than lets `max_length`
+// characters fit the box with one pixel to spare on either side. A text
+// longer than `max_length` is drawn whole in that font and clipped at the
+// box's edges; nothing is drawn outside the box. At a zoom of n the box and
+// the font are n times as large.
+#pragma once
+
+#include "canvas.h"
+#include "element_tree.h"
+
+namespace host {
+
+void draw_text_field(Canvas& canvas, const ElementState& state, int zoom);
+
+// The em height in pixels that draw_text_field gives the field's font.
+int text_field_font_height(const gauge::TextField& field, int zoom);
+
+}  // namespace host
