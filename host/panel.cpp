@@ -107,7 +107,8 @@ void Panel::plot_elements(gauge::Element* root) {
     Gauge& gauge = owner_of_root(root, "plot_elements");
     log_.add("plot_elements");
     gauge.count_draw();
-    gauge.set_frame(render_tree(gauge.tree(), gauge.placement().scale));
+    // Before install (or after kill) there is nothing to draw.
+    if (gauge.installed()) gauge.set_frame(render_tree(gauge.tree(), gauge.placement().scale));
 }
 
 void Panel::kill_elements(gauge::Element* root) {
