@@ -62,4 +62,39 @@ constexpr int kSharedPanelVariableCount = 5;
 extern GaugeVariable shared_panel_variables[kSharedPanelVariableCount];
 extern const char* const shared_panel_variable_names[kSharedPanelVariableCount];
 
+// --- Speed bugs. -------------------------------------------------------------
+
+// The six bug speeds in knots, slots 1 to 5 for the reference bugs and slot 6
+// for the command bug; slot n is speed_bugs[n - 1].
+constexpr s32 kReferenceBugCount = 5;
+constexpr s32 kCommandBugSlot = 6;
+extern double speed_bugs[kCommandBugSlot];
+inline double& speed_bug(s32 slot) { return speed_bugs[slot - 1]; }
+
+// The bug needles, linked below the airspeed pointer: the command bug, then
+// reference bugs 1 to 5, each the only child of the one before.
+extern Needle command_bug_needle;
+extern Needle speed_bug_needle[kReferenceBugCount];
+
+// One click's step of reference bug n (1 to 5), pushing its neighbours on.
+void GAUGE_CALL raise_speed_bug(s32 n);
+void GAUGE_CALL lower_speed_bug(s32 n);
+
+// A double made a signed 32-bit integer by truncation toward zero. A value
+// beyond the 32-bit range gives the nearest end of it; a value that is not
+// a number at all (NaN, an infinity) gives 0.
+inline s32 truncate_to_s32(double value) {
+    if (!__builtin_isfinite(value)) return 0;
+    if (value >= 2147483648.0) return 2147483647;
+    if (value <= -2147483649.0) return -2147483647 - 1;
+    return static_cast<s32>(value);
+}
+
+// --- Bug settings file. -------------------------------------------------------
+
+// Reads reference bugs 1 to 5 from the settings file, if there is one.
+void GAUGE_CALL load_bug_settings();
+// Writes reference bugs 1 to 5 and the shared panel variables to it.
+void GAUGE_CALL save_bug_settings();
+
 }  // namespace corvane

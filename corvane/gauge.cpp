@@ -12,12 +12,6 @@ const char* const shared_panel_variable_names[kSharedPanelVariableCount] = {
     "737_ET", "737_ER", "737_CT", "737_CR", "737_DH",
 };
 
-MouseArea bug_mouse_areas[] = {
-    {.kind = kRegion, .box = {0, 0, 0, 0}, .cursor = -1},
-    {.kind = kRegionEnd, .box = {0, 0, 0, 0}, .cursor = -1},
-    {.kind = kListEnd, .box = {0, 0, 0, 0}, .cursor = -1},
-};
-
 namespace {
 
 Element* root() { return *gauge_header.elements; }
@@ -25,6 +19,7 @@ Element* root() { return *gauge_header.elements; }
 u32 GAUGE_CALL query() { return query_elements(root()); }
 
 void GAUGE_CALL install(u32 module_handle) {
+    load_bug_settings();
     install_elements(root(), module_handle);
     install_mouse_areas(bug_mouse_areas, &gauge_header, image_size_of(dial_image));
     register_mouse_areas(bug_mouse_areas, &gauge_header);
@@ -53,6 +48,7 @@ void GAUGE_CALL draw() { plot_elements(root()); }
 void GAUGE_CALL kill() {
     for (int i = 0; i < kSharedPanelVariableCount; ++i)
         look_up_variable(&shared_panel_variables[i]);
+    save_bug_settings();
     unregister_mouse_areas(bug_mouse_areas, &gauge_header);
     kill_elements(root());
 }
