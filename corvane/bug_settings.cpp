@@ -28,9 +28,10 @@ const char* const kNewSettingsFile = "737aspdbugs.txt.new";
 // replace a file in one step.
 const char* const kOldSettingsFile = "737aspdbugs.txt.old";
 
-// A bug speed read from the file is taken only from 1 to 449 knots.
-constexpr s32 kLowestSavedBug = 1;
-constexpr s32 kHighestSavedBug = 449;
+// A bug speed read from the file is taken only when it lies strictly between
+// these, so from 1 to 449 knots.
+constexpr s32 kSavedBugAbove = 0;
+constexpr s32 kSavedBugBelow = 450;
 
 // --- Reading. -----------------------------------------------------------------
 
@@ -141,7 +142,7 @@ void GAUGE_CALL load_bug_settings() {
     for (s32 slot = 1; slot <= kReferenceBugCount; ++slot) {
         const ReadInteger item = read_integer(file);
         if (!item.read) break;
-        if (item.fits && item.value >= kLowestSavedBug && item.value <= kHighestSavedBug)
+        if (item.fits && item.value > kSavedBugAbove && item.value < kSavedBugBelow)
             speed_bug(slot) = item.value;
     }
     fclose(file);

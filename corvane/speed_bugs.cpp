@@ -213,15 +213,17 @@ constexpr MouseArea click_area(s32 x, s32 y, s32 cursor, MouseHandler handler) {
     };
 }
 
-// The pair of areas of reference bug n: lower on the left half, raise on the
-// right half, at the height of row y of the column on the gauge's right.
+// The pair of areas of reference bug n, in the column on the gauge's right,
+// bug 1 at the top: lower on the left half, raise on the right half.
+constexpr s32 kBugAreaTop[kReferenceBugCount] = {0, 35, 80, 125, 160};
+
 template <s32 n>
-constexpr MouseArea lower_area(s32 y) {
-    return click_area(160, y, kLowerCursor, speed_bug_down_handler<n>);
+constexpr MouseArea lower_area() {
+    return click_area(160, kBugAreaTop[n - 1], kLowerCursor, speed_bug_down_handler<n>);
 }
 template <s32 n>
-constexpr MouseArea raise_area(s32 y) {
-    return click_area(175, y, kRaiseCursor, speed_bug_up_handler<n>);
+constexpr MouseArea raise_area() {
+    return click_area(175, kBugAreaTop[n - 1], kRaiseCursor, speed_bug_up_handler<n>);
 }
 
 }  // namespace
@@ -231,16 +233,16 @@ constexpr MouseArea raise_area(s32 y) {
 // lower left.
 constinit MouseArea bug_mouse_areas[] = {
     {.kind = kRegion, .box = {0, 0, 0, 0}, .cursor = -1},
-    lower_area<1>(0),
-    raise_area<1>(0),
-    lower_area<2>(35),
-    raise_area<2>(35),
-    lower_area<3>(80),
-    raise_area<3>(80),
-    lower_area<4>(125),
-    raise_area<4>(125),
-    lower_area<5>(160),
-    raise_area<5>(160),
+    lower_area<1>(),
+    raise_area<1>(),
+    lower_area<2>(),
+    raise_area<2>(),
+    lower_area<3>(),
+    raise_area<3>(),
+    lower_area<4>(),
+    raise_area<4>(),
+    lower_area<5>(),
+    raise_area<5>(),
     click_area(0, 145, kLowerCursor, command_bug_down_handler),
     click_area(15, 145, kRaiseCursor, command_bug_up_handler),
     {.kind = kRegionEnd, .box = {0, 0, 0, 0}, .cursor = -1},
