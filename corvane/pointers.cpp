@@ -64,6 +64,7 @@ constinit Needle max_speed_needle = {
 };
 
 // Indicated airspeed in knots (token 61). Its children are the speed bugs.
+constinit Element* airspeed_needle_children[] = {&command_bug_needle.element, nullptr};
 constinit Needle airspeed_needle = {
     .element = {
         .kind = kNeedle,
@@ -71,7 +72,7 @@ constinit Needle airspeed_needle = {
         .position = kDialCentre,
         .pivot = {5, 5},
         .gauge = &gauge_header,
-        .children = nullptr,
+        .children = airspeed_needle_children,
         .failures = airspeed_needle_failures.rows,
         .draw_flags = 7,
     },

@@ -72,31 +72,11 @@ u32 GAUGE_CALL command_bug_down_handler(u32, u32) {
 
 // --- Needles. -----------------------------------------------------------------
 
-// The airspeed scale, dial point to knots, of which every bug needle carries
-// a copy of its own.
-struct BugScale {
-    NonlinearityPoint rows[8];
+// Every bug needle carries a copy of the dial's scale of its own.
+constinit DialScale command_bug_scale = kDialScale;
+constinit DialScale speed_bug_scale[kReferenceBugCount] = {
+    kDialScale, kDialScale, kDialScale, kDialScale, kDialScale,
 };
-
-constexpr BugScale kAirspeedScale = {.rows = {
-    {.x = 81, .y = 19, .value = 0},
-    {.x = 91, .y = 10, .value = 60},
-    {.x = 130, .y = 156, .value = 160},
-    {.x = 85, .y = 166, .value = 200},
-    {.x = 33, .y = 140, .value = 250},
-    {.x = 17, .y = 109, .value = 300},
-    {.x = 59, .y = 21, .value = 450},
-    {.x = 74, .y = 14, .value = 600},
-}};
-constexpr u32 kScaleRows = sizeof(kAirspeedScale.rows) / sizeof(kAirspeedScale.rows[0]);
-
-constinit BugScale command_bug_scale = kAirspeedScale;
-constinit BugScale speed_bug_scale[kReferenceBugCount] = {
-    kAirspeedScale, kAirspeedScale, kAirspeedScale, kAirspeedScale, kAirspeedScale,
-};
-
-// The bugs turn about the dial centre, where the airspeed pointer turns.
-constexpr Point kDialCentre = {92, 88};
 
 // The chain below the command bug: reference bug 1, then each reference bug
 // above the one before it.
@@ -136,7 +116,7 @@ constexpr Needle reference_bug_needle() {
         .value_callback = speed_bug_value<n>,
         .needle_words = {0, 0, 0, 0, 5},
         .table = speed_bug_scale[n - 1].rows,
-        .table_rows = kScaleRows,
+        .table_rows = kDialScaleRows,
         .turn_limit = 6,
     };
 }
@@ -160,7 +140,7 @@ constinit Needle command_bug_needle = {
     .value_callback = command_bug_value,
     .needle_words = {0, 0, 0, 0, 5},
     .table = command_bug_scale.rows,
-    .table_rows = kScaleRows,
+    .table_rows = kDialScaleRows,
     .turn_limit = 0,
 };
 
