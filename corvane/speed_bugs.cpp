@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-double speed_bugs[kCommandBugSlot] = {153, 158, 164, 200, 240, 250};
+constinit double speed_bugs[kCommandBugSlot] = {153, 158, 164, 200, 240, 250};
 
 namespace {
 
