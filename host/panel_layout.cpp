@@ -12,6 +12,36 @@ namespace {
 
 int scaled(int pixels, double scale) { return static_cast<int>(std::lround(pixels * scale)); }
 
+// Draws `frame` into `area` of `canvas`, its pure black showing the panel's
+// `background`. When the sizes differ, each target pixel averages the frame
+// pixels whose centres fall in the part of the frame it covers.
+void draw_frame(Canvas& canvas, const Canvas& frame, const PanelRect& area, Rgb background) {
+    const double sx = static_cast<double>(frame.width()) / area.width;
+    const double sy = static_cast<double>(frame.height()) / area.height;
+    for (int ty = 0; ty < area.height; ++ty) {
+        const int y0 = static_cast<int>(std::ceil(ty * sy - 0.5));
+        const int y1 = std::max(y0 + 1, static_cast<int>(std::ceil((ty + 1) * sy - 0.5)));
+        for (int tx = 0; tx < area.width; ++tx) {
+            if (!canvas.contains(area.x + tx, area.y + ty)) continue;
+            const int x0 = static_cast<int>(std::ceil(tx * sx - 0.5));
+            const int x1 = std::max(x0 + 1, static_cast<int>(std::ceil((tx + 1) * sx - 0.5)));
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int y = std::max(0, y0); y < std::min(y1, frame.height()); ++y)
+                for (int x = std::max(0, x0); x < std::min(x1, frame.width()); ++x) {
+                    const Rgb c = frame.at(x, y).is_black() ? background : frame.at(x, y);
+                    r += c.r;
+                    g += c.g;
+                    b += c.b;
+                    ++n;
+                }
+            if (n == 0) continue;
+            canvas.set(area.x + tx, area.y + ty,
+                       {static_cast<std::uint8_t>((r + n / 2) / n), static_cast<std::uint8_t>((g + n / 2) / n),
+                        static_cast<std::uint8_t>((b + n / 2) / n)});
+        }
+    }
+}
+
 }  // namespace
 
 Gauge& PanelLayout::place(const std::string& module_path, const std::string& gauge_name, std::optional<int> x,
@@ -98,6 +128,20 @@ std::optional<GaugePoint> PanelLayout::gauge_at(int panel_x, int panel_y) const 
         return GaugePoint{slot->gauge, std::min(x, tree.width() - 1), std::min(y, tree.height() - 1)};
     }
     return std::nullopt;
+}
+
+}  // namespace host
+
+namespace host {
+
+Canvas PanelLayout::compose(Rgb background) const {
+    Canvas canvas(width(), height(), background);
+    for (const auto& slot : slots_) {
+        const Canvas& frame = slot.gauge->frame();
+        if (frame.empty()) continue;
+        draw_frame(canvas, frame, rect(slot), background);
+    }
+    return canvas;
 }
 
 }  // namespace host

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "gauge.h"
 
 namespace host {
@@ -73,6 +74,13 @@ public:
     // The gauge pixel under a panel pixel (gauges placed later lie on top),
     // or nothing where no gauge is.
     std::optional<GaugePoint> gauge_at(int panel_x, int panel_y) const;
+
+    // The panel as last drawn: each gauge's last frame at its place and
+    // size, later gauges over earlier ones. The panel's `background` shows
+    // where no gauge is and through the pure black of the frames, the
+    // transparent colour of the gauges' bitmaps. A frame drawn larger than
+    // the placed size is scaled down by averaging.
+    Canvas compose(Rgb background = {0, 0, 0}) const;
 
     Panel& panel() const { return panel_; }
 

@@ -1,0 +1,385 @@
+#include "window.h"
+
+#include <windows.h>
+#include <windowsx.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "canvas.h"
+#include "flight_script.h"
+#include "host_error.h"
+#include "panel.h"
+#include "panel_layout.h"
+#include "window_controls.h"
+#include "window_cursors.h"
+#include "window_help.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kLineHeight = 16;
+constexpr int kTextWidth = 440;
+constexpr Rgb kPanelColour = {52, 56, 60};
+constexpr COLORREF kWindowColour = RGB(28, 30, 32);
+constexpr COLORREF kTextColour = RGB(220, 220, 210);
+constexpr COLORREF kChosenColour = RGB(255, 210, 90);
+constexpr UINT_PTR kUpdateTimer = 1;
+constexpr UINT_PTR kCloseTimer = 2;
+constexpr DWORD kRepeatDelayMs = 500;
+const char kClassName[] = "PanelHostWindow";
+
+struct HeldButton {
+    Gauge* gauge;
+    int x;
+    int y;
+    DWORD since;
+    bool repeat;
+};
+
+class PanelWindow {
+public:
+    PanelWindow(PanelLayout& layout, const WindowOptions& options)
+        : layout_(layout), options_(options), controls_(layout.panel()) {}
+
+    void run();
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+
+    void create();
+    void add_tooltips();
+    void tick();
+    void paint();
+    void press(int client_x, int client_y);
+    void hover(int client_x, int client_y);
+    void set_cursor();
+    void write_status();
+    void fail(const std::exception& error);
+    std::optional<GaugePoint> gauge_point(int client_x, int client_y) const {
+        return layout_.gauge_at(client_x - kMargin, client_y - kMargin);
+    }
+    std::vector<std::string> text_lines() const;
+
+    PanelLayout& layout_;
+    WindowOptions options_;
+    WindowControls controls_;
+    AreaCursors cursors_;
+    HWND window_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HFONT font_ = nullptr;
+    Canvas canvas_;
+    std::vector<std::uint8_t> pixels_;  // canvas_ as top-down BGRX rows
+    std::optional<HeldButton> held_;
+    gauge::u32 help_id_ = 0;
+    long updates_ = 0;
+    std::string error_;
+    std::vector<std::string> tooltip_texts_;
+};
+
+LRESULT CALLBACK PanelWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<PanelWindow*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<PanelWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcA(window, message, wparam, lparam);
+    return self->handle(message, wparam, lparam);
+}
+
+void PanelWindow::run() {
+    canvas_ = layout_.compose(kPanelColour);
+    create();
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    if (font_) DeleteObject(font_);
+    if (!error_.empty()) throw HostError("panel window: " + error_);
+}
+
+void PanelWindow::create() {
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&common);
+
+    WNDCLASSA window_class{};
+    window_class.lpfnWndProc = procedure;
+    window_class.hInstance = GetModuleHandleA(nullptr);
+    window_class.hCursor = nullptr;  // set at every WM_SETCURSOR
+    window_class.hbrBackground = nullptr;
+    window_class.lpszClassName = kClassName;
+    RegisterClassA(&window_class);
+
+    const int text_lines = static_cast<int>(this->text_lines().size());
+    RECT area{0, 0, kMargin + canvas_.width() + kMargin + kTextWidth,
+              kMargin + std::max(canvas_.height(), text_lines * kLineHeight) + kMargin};
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    AdjustWindowRect(&area, style, FALSE);
+    CreateWindowExA(0, kClassName, options_.title.c_str(), style, 40, 40, area.right - area.left,
+                    area.bottom - area.top, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    if (!window_) throw HostError("panel window: the window could not be created");
+
+    font_ = CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
+    add_tooltips();
+    SetTimer(window_, kUpdateTimer, std::max(1, 1000 / std::max(1, options_.rate_hz)), nullptr);
+    if (options_.close_after_seconds > 0)
+        SetTimer(window_, kCloseTimer, static_cast<UINT>(options_.close_after_seconds * 1000), nullptr);
+    ShowWindow(window_, SW_SHOW);
+    UpdateWindow(window_);
+    SetForegroundWindow(window_);
+    SetFocus(window_);
+}
+
+// One tooltip tool per mouse region that carries a help id, over the
+// region's place on the panel.
+void PanelWindow::add_tooltips() {
+    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    if (!tooltip_) return;
+    struct Region {
+        const LayoutSlot* slot;
+        const MouseNode* node;
+    };
+    std::vector<Region> regions;
+    std::vector<const MouseNode*> pending;
+    for (const auto& slot : layout_.slots()) {
+        MouseAreas* areas = slot.gauge->mouse_areas();
+        if (!areas) continue;
+        for (const auto& node : areas->regions()) pending.push_back(&node);
+        while (!pending.empty()) {
+            const MouseNode* node = pending.back();
+            pending.pop_back();
+            if (!node->is_area() && node->row->help_id != 0) regions.push_back({&slot, node});
+            for (const auto& child : node->children) pending.push_back(&child);
+        }
+    }
+    tooltip_texts_.reserve(regions.size());
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const auto& [slot, node] = regions[i];
+        const PanelRect place = layout_.rect(*slot);
+        tooltip_texts_.push_back(help_text(node->row->help_id));
+        TOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = window_;
+        tool.uId = i + 1;
+        tool.rect.left = kMargin + place.x + static_cast<int>(node->box.x * slot->scale);
+        tool.rect.top = kMargin + place.y + static_cast<int>(node->box.y * slot->scale);
+        tool.rect.right = tool.rect.left + static_cast<int>(node->box.width * slot->scale);
+        tool.rect.bottom = tool.rect.top + static_cast<int>(node->box.height * slot->scale);
+        tool.lpszText = tooltip_texts_.back().data();
+        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+LRESULT PanelWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    try {
+        switch (message) {
+            case WM_TIMER:
+                if (wparam == kUpdateTimer) tick();
+                if (wparam == kCloseTimer) DestroyWindow(window_);
+                return 0;
+            case WM_PAINT:
+                paint();
+                return 0;
+            case WM_ERASEBKGND:
+                return 1;
+            case WM_LBUTTONDOWN:
+                press(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+                return 0;
+            case WM_LBUTTONUP:
+                held_.reset();
+                ReleaseCapture();
+                return 0;
+            case WM_MOUSEMOVE:
+                hover(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+                return 0;
+            case WM_SETCURSOR:
+                if (LOWORD(lparam) == HTCLIENT) {
+                    set_cursor();
+                    return TRUE;
+                }
+                break;
+            case WM_KEYDOWN:
+                if (wparam == VK_ESCAPE) {
+                    DestroyWindow(window_);
+                } else if (controls_.key(static_cast<unsigned>(wparam))) {
+                    InvalidateRect(window_, nullptr, FALSE);
+                }
+                return 0;
+            case WM_DESTROY:
+                KillTimer(window_, kUpdateTimer);
+                KillTimer(window_, kCloseTimer);
+                PostQuitMessage(0);
+                return 0;
+            default:
+                break;
+        }
+    } catch (const std::exception& error) {
+        fail(error);
+        return 0;
+    }
+    return DefWindowProcA(window_, message, wparam, lparam);
+}
+
+void PanelWindow::fail(const std::exception& error) {
+    if (error_.empty()) error_ = error.what();
+    DestroyWindow(window_);
+}
+
+void PanelWindow::tick() {
+    if (held_ && held_->repeat && GetTickCount() - held_->since >= kRepeatDelayMs)
+        held_->gauge->click(held_->x, held_->y);
+    layout_.panel().cycle();
+    ++updates_;
+    canvas_ = layout_.compose(kPanelColour);
+    if (!options_.status_path.empty()) write_status();
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void PanelWindow::press(int client_x, int client_y) {
+    auto point = gauge_point(client_x, client_y);
+    if (!point) return;
+    MouseAreas* areas = point->gauge->mouse_areas();
+    if (!areas || !areas->registered) return;
+    const MouseNode* area = areas->area_at(point->x, point->y);
+    if (!area) return;
+    point->gauge->click(point->x, point->y);
+    held_ = HeldButton{point->gauge, point->x, point->y, GetTickCount(), (area->row->flags & kRepeatWhileHeld) != 0};
+    SetCapture(window_);
+}
+
+void PanelWindow::hover(int client_x, int client_y) {
+    auto point = gauge_point(client_x, client_y);
+    gauge::u32 help_id = 0;
+    if (point && point->gauge->mouse_areas()) help_id = point->gauge->mouse_areas()->help_id_at(point->x, point->y);
+    if (help_id != help_id_) {
+        help_id_ = help_id;
+        InvalidateRect(window_, nullptr, FALSE);
+    }
+}
+
+void PanelWindow::set_cursor() {
+    POINT at;
+    GetCursorPos(&at);
+    ScreenToClient(window_, &at);
+    int number = -1;
+    if (auto point = gauge_point(at.x, at.y); point && point->gauge->mouse_areas())
+        number = point->gauge->mouse_areas()->cursor_at(point->x, point->y);
+    SetCursor(cursors_.for_number(number));
+}
+
+std::vector<std::string> PanelWindow::text_lines() const {
+    std::vector<std::string> lines = controls_.lines();
+    lines.push_back(help_id_ ? "Help: " + help_text(help_id_) : "Help: -");
+    lines.push_back("Updates: " + std::to_string(updates_) + " at " + std::to_string(options_.rate_hz) + " Hz");
+    lines.push_back("");
+    for (const auto& help : WindowControls::key_help()) lines.push_back(help);
+    return lines;
+}
+
+void PanelWindow::paint() {
+    PAINTSTRUCT ps;
+    HDC screen = BeginPaint(window_, &ps);
+    RECT client;
+    GetClientRect(window_, &client);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
+    HBRUSH background = CreateSolidBrush(kWindowColour);
+    FillRect(memory, &client, background);
+    DeleteObject(background);
+
+    pixels_.resize(static_cast<std::size_t>(canvas_.width()) * canvas_.height() * 4);
+    for (int y = 0; y < canvas_.height(); ++y)
+        for (int x = 0; x < canvas_.width(); ++x) {
+            const Rgb c = canvas_.at(x, y);
+            std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * canvas_.width() + x) * 4];
+            p[0] = c.b;
+            p[1] = c.g;
+            p[2] = c.r;
+            p[3] = 0;
+        }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = canvas_.width();
+    info.bmiHeader.biHeight = -canvas_.height();  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(memory, kMargin, kMargin, canvas_.width(), canvas_.height(), 0, 0, 0, canvas_.height(),
+                      pixels_.data(), &info, DIB_RGB_COLORS);
+
+    HGDIOBJ old_font = SelectObject(memory, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(ANSI_FIXED_FONT));
+    SetBkMode(memory, TRANSPARENT);
+    const int text_x = kMargin + canvas_.width() + kMargin;
+    int y = kMargin;
+    for (const auto& line : text_lines()) {
+        SetTextColor(memory, line.rfind(">", 0) == 0 ? kChosenColour : kTextColour);
+        TextOutA(memory, text_x, y, line.c_str(), static_cast<int>(line.size()));
+        y += kLineHeight;
+    }
+    SelectObject(memory, old_font);
+
+    BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old_bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    EndPaint(window_, &ps);
+}
+
+// The file is written whole under another name and then renamed over the
+// old one, so a reader never sees half of it.
+void PanelWindow::write_status() {
+    POINT origin{0, 0};
+    ClientToScreen(window_, &origin);
+    const std::string temporary = options_.status_path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << "client " << origin.x << " " << origin.y << "\n";
+        out << "panel " << kMargin << " " << kMargin << "\n";
+        out << "updates " << updates_ << "\n";
+        out << "help " << help_id_ << "\n";
+        for (const auto& slot : layout_.slots()) {
+            const PanelRect place = layout_.rect(slot);
+            out << "gauge " << slot.gauge->name() << " " << place.x << " " << place.y << " " << place.width << " "
+                << place.height << "\n";
+        }
+        for (const auto& named : quantities()) {
+            char value[64];
+            std::snprintf(value, sizeof value, "%.6g", find_quantity(named.name)->read(layout_.panel()));
+            out << "value " << named.name << " " << value << "\n";
+        }
+        for (auto key : layout_.panel().simulation().failures().failed_keys()) out << "failed " << key << "\n";
+        for (const auto& slot : layout_.slots()) {
+            if (!slot.gauge->installed()) continue;
+            const auto& elements = slot.gauge->tree().elements();
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                if (elements[i].element->kind != gauge::kNeedle) continue;
+                char value[64];
+                std::snprintf(value, sizeof value, "%.6g", elements[i].needle_value);
+                out << "needle " << slot.gauge->name() << " " << i << " " << value << "\n";
+            }
+        }
+    }
+    MoveFileExA(temporary.c_str(), options_.status_path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+}  // namespace
+
+void run_panel_window(PanelLayout& layout, const WindowOptions& options) {
+    PanelWindow window(layout, options);
+    window.run();
+}
+
+}  // namespace host

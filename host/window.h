@@ -1,0 +1,38 @@
+// The panel in a window: the gauges drawn at the simulator's pace, the
+// keyboard changing the simulation (window_controls.h), clicks going to the
+// gauges' mouse areas with their cursors shown (window_cursors.h), help ids
+// shown as tooltips (window_help.h), and the current values beside the panel.
+//
+// A click calls the handler of the area under the pointer once. While the
+// button stays held on an area whose flags carry kRepeatWhileHeld, the host
+// calls the handler again at every update from half a second on, as a
+// cockpit knob keeps turning while held.
+#pragma once
+
+#include <string>
+
+#include "records.h"
+
+namespace host {
+
+class PanelLayout;
+
+// Flag bit of a mouse area: call the handler repeatedly while the button is
+// held on the area.
+constexpr gauge::u32 kRepeatWhileHeld = 0x20000000;
+
+struct WindowOptions {
+    int rate_hz = 18;                 // updates per second
+    double close_after_seconds = 0;   // close by itself after this long; 0: stay open
+    // When set, the window rewrites this file at every update with where it
+    // stands on the screen and what it shows (for scripted checks).
+    std::string status_path;
+    std::string title = "Panel host";
+};
+
+// Shows the panel until the window is closed (Esc or the close box). The
+// gauges must have been started and arranged; they keep running. Throws
+// HostError when a gauge fails while the window runs.
+void run_panel_window(PanelLayout& layout, const WindowOptions& options);
+
+}  // namespace host

@@ -1,0 +1,108 @@
+#include "window_controls.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "failures.h"
+#include "flight_script.h"
+#include "panel.h"
+
+namespace host {
+
+namespace {
+
+std::string format(const char* pattern, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+void toggle(Failures& failures, gauge::u32 key) {
+    if (failures.failed(key))
+        failures.clear(key);
+    else
+        failures.fail(key);
+}
+
+}  // namespace
+
+const std::vector<ControlledValue>& WindowControls::values() {
+    static const std::vector<ControlledValue> controlled = {
+        {"Airspeed", "airspeed", false, 5, "%6.1f", "kn"},
+        {"Mach", "mach", false, 0.01, "%6.3f", ""},
+        {"Max speed", "max_speed", false, 5, "%6.1f", "kn"},
+        {"Command speed", "command_speed", false, 1, "%6.1f", "kn"},
+        {"N1", "n1", true, 1, "%5.1f", "%"},
+        {"N2", "n2", true, 1, "%5.1f", "%"},
+        {"Fuel flow", "fuel_flow", true, 50, "%5.0f", "lb/h"},
+        {"Fuel", "fuel", false, 1000, "%6.0f", "lb"},
+    };
+    return controlled;
+}
+
+std::string WindowControls::quantity_name(int value_index, int engine) const {
+    const ControlledValue& value = values()[value_index];
+    if (!value.per_engine || engine == 0) return value.quantity;
+    return std::string(value.quantity) + "_" + std::to_string(engine);
+}
+
+void WindowControls::change(double steps, bool to_zero) {
+    auto quantity = find_quantity(quantity_name(selected_, engine_));
+    const double now = quantity->read(panel_);
+    const double next = to_zero ? 0.0 : std::max(0.0, now + steps * values()[selected_].step);
+    quantity->write(panel_, next);
+}
+
+bool WindowControls::key(unsigned virtual_key) {
+    if (virtual_key >= '1' && virtual_key < '1' + values().size()) {
+        selected_ = static_cast<int>(virtual_key - '1');
+        return true;
+    }
+    switch (virtual_key) {
+        case VK_UP: change(1); return true;
+        case VK_DOWN: change(-1); return true;
+        case VK_PRIOR: change(10); return true;
+        case VK_NEXT: change(-10); return true;
+        case VK_HOME: change(0, true); return true;
+        case 'E': engine_ = (engine_ + 1) % 5; return true;
+        case 'F': toggle(panel_.simulation().failures(), 6); return true;
+        case 'P': toggle(panel_.simulation().failures(), 3); return true;
+        default: return false;
+    }
+}
+
+std::vector<std::string> WindowControls::lines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < static_cast<int>(values().size()); ++i) {
+        const ControlledValue& value = values()[i];
+        std::string line = (i == selected_ ? ">" : " ") + std::to_string(i + 1) + " ";
+        std::string label = value.label;
+        if (value.per_engine) label += engine_ == 0 ? " (all)" : " (eng " + std::to_string(engine_) + ")";
+        label.resize(18, ' ');
+        line += label;
+        const int engines = value.per_engine ? 4 : 1;
+        for (int e = 1; e <= engines; ++e) {
+            auto quantity = find_quantity(value.per_engine ? quantity_name(i, e) : value.quantity);
+            line += format(value.format, quantity->read(panel_)) + " ";
+        }
+        line += value.unit;
+        lines.push_back(line);
+    }
+    std::string failures = "Failures: ";
+    if (panel_.simulation().failures().failed_keys().empty()) failures += "none";
+    for (auto key : panel_.simulation().failures().failed_keys()) failures += describe_failure_key(key) + " ";
+    lines.push_back(failures);
+    return lines;
+}
+
+std::vector<std::string> WindowControls::key_help() {
+    return {
+        "1-8 choose a value   Up/Down step   PgUp/PgDn 10 steps",
+        "Home zero   E engine   F fail/clear 6   P fail/clear 3",
+        "Click the bug areas; hover for help   Esc quits",
+    };
+}
+
+}  // namespace host
