@@ -10,6 +10,7 @@
 #include "panel.h"
 #include "png_writer.h"
 #include "renderer.h"
+#include "testbench_commands.h"
 
 namespace {
 
@@ -190,6 +191,8 @@ private:
 
 int main(int argc, char** argv) {
     try {
+        if (argc > 1 && std::string(argv[1]) == "run") return host::run_command(argc - 1, argv + 1);
+        if (argc > 1 && std::string(argv[1]) == "window") return host::window_command(argc - 1, argv + 1);
         int zoom = 1;
         bool print_log = false;
         std::vector<Placing> placings;
@@ -202,6 +205,7 @@ int main(int argc, char** argv) {
             };
             if (arg == "--help" || arg == "-h") {
                 std::fputs(kUsage, stdout);
+                std::fputs(host::kTestbenchUsage, stdout);
                 return 0;
             } else if (arg == "--zoom") {
                 zoom = parse_int(value(), arg);

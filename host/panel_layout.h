@@ -24,6 +24,9 @@ namespace host {
 
 class Panel;
 
+// The panel's own colour, behind and between the gauges.
+constexpr Rgb kPanelColour = {52, 56, 60};
+
 struct PanelRect {
     int x = 0;
     int y = 0;
@@ -80,7 +83,7 @@ public:
     // where no gauge is and through the pure black of the frames, the
     // transparent colour of the gauges' bitmaps. A frame drawn larger than
     // the placed size is scaled down by averaging.
-    Canvas compose(Rgb background = {0, 0, 0}) const;
+    Canvas compose(Rgb background = kPanelColour) const;
 
     Panel& panel() const { return panel_; }
 
