@@ -3,7 +3,10 @@
 // padding, signs, the extremes of the double range, and cutting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -117,6 +120,52 @@ TEST(DecimalFormat, CutsToTheBufferAndTellsTheFullLength) {
 
     EXPECT_EQ(brisolt::format_two_decimals(99.995, text, 7), 6u);
     EXPECT_STREQ(text, "100.00");
+}
+
+}  // namespace
+
+namespace {
+
+// The same rule built another way: the C run-time's 17 significant digits
+// ("%.16e", correctly rounded from the exact value), then the second decimal
+// rounded up on a following 5 or more. Valid for non-negative values whose
+// 18th digit is never a lone tie, as for every quotient k / 1000 below.
+std::string by_the_run_time(double value) {
+    char scientific[40];
+    std::snprintf(scientific, sizeof scientific, "%.16e", value);
+    std::string digits;  // 17 digits, the first before the point
+    digits += scientific[0];
+    digits.append(scientific + 2, 16);
+    const int exponent = std::atoi(scientific + 19);
+    // Hundredths: the digits down to the second decimal, as a whole number.
+    const int whole_hundredths = exponent + 3;
+    std::string hundredths = "0";
+    for (int i = 0; i < whole_hundredths; ++i) hundredths += i < 17 ? digits[i] : '0';
+    const char next = whole_hundredths >= 0 && whole_hundredths < 17 ? digits[whole_hundredths] : '0';
+    if (next >= '5') {
+        int i = static_cast<int>(hundredths.size()) - 1;
+        while (hundredths[i] == '9') hundredths[i--] = '0';
+        ++hundredths[i];
+    }
+    hundredths.erase(0, std::min(hundredths.find_first_not_of('0'), hundredths.size() - 1));
+    if (hundredths.size() < 4) hundredths.insert(0, 4 - hundredths.size(), '0');
+    return hundredths.substr(0, hundredths.size() - 2) + "." + hundredths.substr(hundredths.size() - 2);
+}
+
+// A total fuel of k pounds becomes k / 1000 thousands of pounds: every such
+// quotient below 100, and every ninth up to 999.999, formats as the
+// run-time's digits say.
+TEST(DecimalFormat, ThousandthsAgreeWithTheRunTimesDigits) {
+    int mismatches = 0;
+    for (int k = 0; k < 1000000 && mismatches < 10; k += k < 100000 ? 1 : 9) {
+        const double value = k / 1000.0;
+        const std::string expected = by_the_run_time(value);
+        const std::string actual = formatted(value);
+        if (actual != expected) {
+            ADD_FAILURE() << "k / 1000 for k = " << k << ": " << actual << ", expected " << expected;
+            ++mismatches;
+        }
+    }
 }
 
 }  // namespace
