@@ -112,7 +112,28 @@ const Frame kFrames[] = {
     // A cruise: N1 88 %, N2 95 %, 1000 pounds per hour an engine, 18000 pounds.
     {"cruise", 14418, 1000, 15565, 18000, "088", "1000", "095", "18.00", "04.50"},
     {"above_scale", 20000, 1500, 20000, 50000, "000", "1500", "000", "50.00", "08.33"},
+    // Texts longer than their fields are laid out for.
+    {"long_texts", 18022, 12000, 18022, 99995, "109", "12000", "109", "100.00", "02.08"},
+    {"endurance_over_99_99", 0, 100, 0, 39998, "000", "0100", "000", "40.00", "100.00"},
 };
+
+// Text is drawn only inside the readouts' boxes: white, the text colour,
+// appears nowhere else (the artwork's lightest colour is (234, 229, 228)).
+void expect_no_text_outside_the_boxes(const host::Canvas& frame, gauge::Element* root) {
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            bool in_a_box = false;
+            for (gauge::Element** child = root->children; *child && !in_a_box; ++child) {
+                const auto& field = *reinterpret_cast<gauge::TextField*>(*child);
+                in_a_box = x >= field.element.position.x && x < field.element.position.x + field.box_width &&
+                           y >= field.element.position.y && y < field.element.position.y + field.box_height;
+            }
+            if (!in_a_box && frame.pixel(x, y) == kTextColour) {
+                ADD_FAILURE() << "text colour outside every box at (" << x << ", " << y << ")";
+                return;
+            }
+        }
+}
 
 double bar_value(const Frame& frame, Row row) {
     return row == Row::kN1 ? frame.n1 : row == Row::kFuelFlow ? frame.fuel_flow : frame.n2;
@@ -158,6 +179,7 @@ TEST(Frames, BarsLimitLinesAndReadouts) {
             expect_text_drawn(frame, *reinterpret_cast<gauge::TextField*>(*child),
                               "field at (" + std::to_string((*child)->position.x) + ", " +
                                   std::to_string((*child)->position.y) + ")");
+        expect_no_text_outside_the_boxes(frame, display.root());
     }
 }
 
