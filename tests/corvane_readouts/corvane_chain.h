@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "gauge_test_support.h"
@@ -41,9 +42,17 @@ inline std::vector<gauge::Element*> stored_chain(gauge::GaugeHeader& header) {
     return chain;
 }
 
-// A Corvane loaded afresh, with its host state at hand.
+// Corvane's settings file, read at install from the working folder.
+inline const char* const kSettingsFile = "737aspdbugs.txt";
+
+// A Corvane loaded afresh, with its host state at hand. A settings file that
+// an earlier case's kill left is removed first, so the speed bugs stand at
+// their defaults in every case.
 class CorvaneTest : public ::testing::Test {
 protected:
+    struct NoSettingsFile {
+        NoSettingsFile() { std::remove(kSettingsFile); }
+    } no_settings_file;
     test_support::FreshGauge fresh{test_support::kCorvane};
 
     host::Gauge& gauge() { return fresh.gauge(); }
