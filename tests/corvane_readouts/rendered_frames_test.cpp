@@ -3,7 +3,6 @@
 // reference images drawn from the real artwork.
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <ostream>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -170,9 +169,8 @@ TEST_P(MachCover, HidesTheMachWindowBelowMach0_4AndNeverThePointers) {
         EXPECT_LT(shown, patch_pixels / 4) << "the drums show through the uncovered window";
     }
 
-    // The pointers below the cover in the tree are drawn either way: the
-    // airspeed pointer's yellow tip on the 250 mark, the striped pointer
-    // toward 340 knots.
+    // The pointers below the cover in the tree are drawn either way, so the
+    // airspeed pointer's yellow tip lies on the 250 mark.
     EXPECT_TRUE(is_yellow(pixel_toward(frame, {33, 140}, 55.0))) << pixel_toward(frame, {33, 140}, 55.0);
 }
 
