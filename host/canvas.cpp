@@ -15,6 +15,12 @@ Rgb Canvas::pixel(int x, int y) const {
     return at(x, y);
 }
 
+void Canvas::reset(int width, int height, Rgb fill) {
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<std::size_t>(width) * height, fill);
+}
+
 void Canvas::paste(const Canvas& source, int x, int y) {
     for (int row = 0; row < source.height(); ++row)
         for (int column = 0; column < source.width(); ++column)

@@ -24,6 +24,10 @@ public:
     void set(int x, int y, Rgb colour) { pixels_[static_cast<std::size_t>(y) * width_ + x] = colour; }
     Rgb at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
 
+    // Makes this a canvas of the given size filled with `fill`, reusing its
+    // memory when the size is unchanged.
+    void reset(int width, int height, Rgb fill = {0, 0, 0});
+
     // Copies `source` with its top-left corner at (x, y), clipped to this canvas.
     void paste(const Canvas& source, int x, int y);
 

@@ -61,7 +61,7 @@ public:
     std::optional<ElementTree>& tree_slot() { return tree_; }
     std::optional<MouseAreas>& mouse_area_slot() { return mouse_areas_; }
     void count_draw() { ++draw_count_; }
-    void set_frame(Canvas frame) { frame_ = std::move(frame); }
+    Canvas& frame_to_draw() { return frame_; }
 
 private:
     template <typename Call>

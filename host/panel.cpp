@@ -108,7 +108,7 @@ void Panel::plot_elements(gauge::Element* root) {
     log_.add("plot_elements");
     gauge.count_draw();
     // Before install (or after kill) there is nothing to draw.
-    if (gauge.installed()) gauge.set_frame(render_tree(gauge.tree(), gauge.placement().scale));
+    if (gauge.installed()) render_tree_into(gauge.frame_to_draw(), gauge.tree(), gauge.placement().scale);
 }
 
 void Panel::kill_elements(gauge::Element* root) {

@@ -73,20 +73,24 @@ void draw_needle(Canvas& canvas, const ElementState& state, int zoom) {
     const double pivot_x = element.pivot.x;
     const double pivot_y = element.pivot.y;
 
-    // Everything the turned image can cover lies within this radius of the
-    // pivot (in gauge pixels).
-    double reach = 0.0;
-    for (double corner_x : {-0.5, image.width() - 0.5})
-        for (double corner_y : {-0.5, image.height() - 0.5})
-            reach = std::max(reach, std::hypot(corner_x - pivot_x, corner_y - pivot_y));
-    reach += 2.0;
-
+    // The turned image's bounding box on the gauge, one pixel wider all
+    // round for the filter's reach.
     const double centre_x = element.position.x + 0.5;  // the pivot pixel's centre, in gauge coordinates
     const double centre_y = element.position.y + 0.5;
-    const int first_x = std::max(0, static_cast<int>(std::floor((centre_x - reach) * zoom)));
-    const int last_x = std::min(canvas.width() - 1, static_cast<int>(std::ceil((centre_x + reach) * zoom)));
-    const int first_y = std::max(0, static_cast<int>(std::floor((centre_y - reach) * zoom)));
-    const int last_y = std::min(canvas.height() - 1, static_cast<int>(std::ceil((centre_y + reach) * zoom)));
+    double low_x = HUGE_VAL, high_x = -HUGE_VAL, low_y = HUGE_VAL, high_y = -HUGE_VAL;
+    for (double corner_x : {-0.5, image.width() - 0.5})
+        for (double corner_y : {-0.5, image.height() - 0.5}) {
+            const double a = corner_x - pivot_x;
+            const double b = corner_y - pivot_y;
+            const double x = centre_x + a * cosine - b * sine;
+            const double y = centre_y + a * sine + b * cosine;
+            low_x = std::min(low_x, x), high_x = std::max(high_x, x);
+            low_y = std::min(low_y, y), high_y = std::max(high_y, y);
+        }
+    const int first_x = std::max(0, static_cast<int>(std::floor((low_x - 1.0) * zoom)));
+    const int last_x = std::min(canvas.width() - 1, static_cast<int>(std::ceil((high_x + 1.0) * zoom)));
+    const int first_y = std::max(0, static_cast<int>(std::floor((low_y - 1.0) * zoom)));
+    const int last_y = std::min(canvas.height() - 1, static_cast<int>(std::ceil((high_y + 1.0) * zoom)));
 
     for (int cy = first_y; cy <= last_y; ++cy)
         for (int cx = first_x; cx <= last_x; ++cx) {
@@ -135,8 +139,14 @@ double strip_offset(double value, double minimum, double maximum, int travel) {
 }
 
 Canvas render_tree(const ElementTree& tree, int zoom) {
+    Canvas canvas;
+    render_tree_into(canvas, tree, zoom);
+    return canvas;
+}
+
+void render_tree_into(Canvas& canvas, const ElementTree& tree, int zoom) {
     if (zoom < 1) throw HostError("render: zoom " + std::to_string(zoom) + " is not a whole number of 1 or more");
-    Canvas canvas(tree.width() * zoom, tree.height() * zoom);
+    canvas.reset(tree.width() * zoom, tree.height() * zoom);
     for (const ElementState& state : tree.elements()) {
         if (state.element->draw_flags & gauge::kHiddenFlag) continue;
         switch (state.element->kind) {
@@ -146,7 +156,6 @@ Canvas render_tree(const ElementTree& tree, int zoom) {
             case gauge::kTextField: draw_text_field(canvas, state, zoom); break;
         }
     }
-    return canvas;
 }
 
 Canvas render_gauge(Gauge& gauge, int zoom) { return render_tree(gauge.tree(), zoom); }

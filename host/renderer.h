@@ -36,6 +36,8 @@ class Panel;
 // The tree as it stands: bitmaps, needle angles, strip values and texts of
 // the last update. Black where no element draws.
 Canvas render_tree(const ElementTree& tree, int zoom = 1);
+// The same, drawn into `canvas` (resized as needed, its memory reused).
+void render_tree_into(Canvas& canvas, const ElementTree& tree, int zoom = 1);
 
 // The gauge's installed tree drawn now at the given zoom; throws HostError
 // when the gauge is not installed.

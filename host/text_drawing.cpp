@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "host_error.h"
@@ -106,31 +107,57 @@ int text_field_font_height(const gauge::TextField& field, int zoom) {
     return font_height(surface.dc(), field, zoom);
 }
 
-void draw_text_field(Canvas& canvas, const ElementState& state, int zoom) {
-    const gauge::TextField& field = state.text_field();
+namespace {
+
+// The drawn box, as GDI drew it.
+Canvas draw_box(const gauge::TextField& field, const char* text, int zoom) {
     const int width = field.box_width * zoom;
     const int height = field.box_height * zoom;
-    if (width <= 0 || height <= 0) return;
-
-    const COLORREF text_colour = field.colors[0];
-    const COLORREF box_colour = field.colors[1];
     DrawingSurface surface(width, height);
-    surface.fill(box_colour);
+    surface.fill(field.colors[1]);
     Font font(field, font_height(surface.dc(), field, zoom));
     HGDIOBJ previous = SelectObject(surface.dc(), font.handle());
     SetBkMode(surface.dc(), TRANSPARENT);
-    SetTextColor(surface.dc(), text_colour);
+    SetTextColor(surface.dc(), field.colors[0]);
     RECT box{0, 0, width, height};
-    DrawTextA(surface.dc(), state.text(), -1, &box, field.text_format);
+    DrawTextA(surface.dc(), text, -1, &box, field.text_format);
     SelectObject(surface.dc(), previous);
     GdiFlush();
+    Canvas drawn(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) drawn.set(x, y, surface.at(x, y));
+    return drawn;
+}
 
+// Readouts keep their text for many frames: boxes already drawn are kept,
+// keyed by everything that goes into drawing them.
+const Canvas& cached_box(const gauge::TextField& field, const char* text, int zoom) {
+    static std::map<std::string, Canvas> drawn_boxes;
+    std::string key(reinterpret_cast<const char*>(&field.box_width), sizeof field.box_width + sizeof field.box_height);
+    key.append(reinterpret_cast<const char*>(field.colors), sizeof field.colors);
+    key.append(field.font_face, sizeof field.font_face);
+    key.append(reinterpret_cast<const char*>(&field.font_weight),
+               sizeof field.font_weight + sizeof field.font_charset + sizeof field.text_format + sizeof field.max_length);
+    key.append(reinterpret_cast<const char*>(&zoom), sizeof zoom);
+    key.append(text);
+    auto found = drawn_boxes.find(key);
+    if (found != drawn_boxes.end()) return found->second;
+    if (drawn_boxes.size() >= 1024) drawn_boxes.clear();
+    return drawn_boxes.emplace(std::move(key), draw_box(field, text, zoom)).first->second;
+}
+
+}  // namespace
+
+void draw_text_field(Canvas& canvas, const ElementState& state, int zoom) {
+    const gauge::TextField& field = state.text_field();
+    if (field.box_width <= 0 || field.box_height <= 0) return;
+    const Canvas& box = cached_box(field, state.text(), zoom);
     const bool transparent = (field.element.draw_flags & 1u) != 0;
     const int left = field.element.position.x * zoom;
     const int top = field.element.position.y * zoom;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const Rgb colour = surface.at(x, y);
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x) {
+            const Rgb colour = box.at(x, y);
             if (transparent && colour.is_black()) continue;
             if (canvas.contains(left + x, top + y)) canvas.set(left + x, top + y, colour);
         }

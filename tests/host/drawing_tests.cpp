@@ -81,7 +81,7 @@ TEST(Drawing, ZoomEnlargesEveryGaugePixelAndKeepsNeedlesOnTheirBearing) {
     for (auto [x, y] : std::vector<std::pair<int, int>>{{25, 100}, {38, 100}, {21, 91}, {35, 95}, {73, 93}, {77, 99}})
         for (int dy = 0; dy < 3; ++dy)
             for (int dx = 0; dx < 3; ++dx) EXPECT_EQ(three.pixel(3 * x + dx, 3 * y + dy), one.pixel(x, y));
-    EXPECT_TRUE(near(pixel_along(three, kFreeCentre, 45.0, 24, 3), kNeedle, 24));
+    EXPECT_TRUE(close_to(pixel_along(three, kFreeCentre, 45.0, 24, 3), kNeedle, 24));
     EXPECT_EQ(pixel_along(three, kFreeCentre, 65.0, 24, 3), kBackground);
     EXPECT_THROW(host::render_gauge(testbed.gauge(), 0), host::HostError);
 }

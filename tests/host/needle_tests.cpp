@@ -13,9 +13,9 @@ using namespace testbed;
 // (the bar is 30 long), while 20 degrees to either side and past its tip
 // there is only background.
 void expect_needle_points(const host::Canvas& canvas, gauge::Point centre, double degrees, int zoom = 1) {
-    EXPECT_TRUE(near(pixel_along(canvas, centre, degrees, 24, zoom), kNeedle, 24))
+    EXPECT_TRUE(close_to(pixel_along(canvas, centre, degrees, 24, zoom), kNeedle, 24))
         << "needle body at " << degrees << " degrees: " << pixel_along(canvas, centre, degrees, 24, zoom);
-    EXPECT_TRUE(near(pixel_along(canvas, centre, degrees, 28, zoom), kNeedle, 60))
+    EXPECT_TRUE(close_to(pixel_along(canvas, centre, degrees, 28, zoom), kNeedle, 60))
         << "needle tip at " << degrees << " degrees: " << pixel_along(canvas, centre, degrees, 28, zoom);
     for (double aside : {-20.0, 20.0})
         EXPECT_EQ(pixel_along(canvas, centre, degrees + aside, 24, zoom), kBackground)

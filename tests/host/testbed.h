@@ -86,7 +86,7 @@ inline host::Rgb pixel_along(const host::Canvas& canvas, gauge::Point centre, do
     return canvas.pixel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
 }
 
-inline bool near(host::Rgb a, host::Rgb b, int tolerance) {
+inline bool close_to(host::Rgb a, host::Rgb b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
