@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The panel window for real: starts `panelhost window` under Xvfb, clicks the
+# raise area of Corvane's reference bug 1, presses keys, takes screenshots and
+# checks that the bug moved on the dial, that the keys changed the airspeed,
+# and that a failed airspeed indicator holds its pointer.
+#
+# usage: window_test.sh DIST_DIR BUILD_DIR
+# Runs natively (bash, Xvfb, xdotool, ImageMagick's import, python3 with PIL);
+# the window itself runs under Wine with the WINE* variables of the caller.
+set -euo pipefail
+
+dist=$1
+work=$2/window-test
+here=$(cd "$(dirname "$0")" && pwd)
+python=/usr/bin/python3   # Debian's, with python3-pil
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"   # Corvane's settings file lands here, fresh: default bugs
+
+xvfb_pid=""
+window_pid=""
+cleanup() {
+  if [ -n "$window_pid" ] && kill -0 "$window_pid" 2>/dev/null; then
+    kill "$window_pid" 2>/dev/null || true
+    sleep 0.5
+    kill -9 "$window_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
+fail() { echo "window test: $*" >&2; exit 1; }
+
+# Xvfb chooses a free display itself and tells its number.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>display.txt 2>xvfb.log &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
+[ -s display.txt ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 display.txt)"
+
+wine "$dist/panelhost.exe" window "$here/panel.flight" --status status.txt \
+  --close-after 120 >window.log 2>&1 &
+window_pid=$!
+
+window_id=""
+for _ in $(seq 300); do
+  window_id=$(xdotool search --name "^Panel host" 2>/dev/null | head -n1 || true)
+  [ -n "$window_id" ] && [ -s status.txt ] && break
+  kill -0 "$window_pid" 2>/dev/null || { cat window.log >&2; fail "the window program ended early"; }
+  sleep 0.1
+done
+[ -n "$window_id" ] || fail "no window appeared"
+
+# status KEY: the rest of the status file's line that starts with KEY.
+status() { sed -n "s/^$1 //p" status.txt | head -n1; }
+wait_updates() {  # until N more updates have run
+  local target=$(( $(status updates) + $1 ))
+  for _ in $(seq 600); do
+    [ "$(status updates)" -ge "$target" ] && return 0
+    sleep 0.05
+  done
+  fail "the window stopped updating"
+}
+wait_status() {  # until the status line KEY reads VALUE
+  for _ in $(seq 200); do
+    [ "$(status "$1")" = "$2" ] && return 0
+    sleep 0.05
+  done
+  fail "status $1 is \"$(status "$1")\", expected \"$2\""
+}
+
+read -r client_x client_y <<<"$(status client)"
+read -r panel_x panel_y <<<"$(status panel)"
+read -r corvane_x corvane_y corvane_w corvane_h <<<"$(status 'gauge Corvane')"
+[ "$corvane_w" = 181 ] || fail "Corvane is $corvane_w pixels wide, expected 181"
+origin_x=$((client_x + panel_x + corvane_x))
+origin_y=$((client_y + panel_y + corvane_y))
+
+# Let every pointer and bug turn to its value, then photograph the dial.
+wait_updates 90
+import -window root before.png
+
+# Ten clicks on the raise half of reference bug 1's pair of areas.
+xdotool mousemove $((origin_x + 178)) $((origin_y + 8))
+sleep 0.3
+for _ in $(seq 10); do xdotool click 1; sleep 0.1; done
+wait_status "needle Corvane 10" 163   # bug 1: 153 + 10 knots
+wait_updates 40
+import -window root after.png
+
+# The bug moved: pixels changed on the dial's rim, where the bugs ride
+# (78 to 97 pixels from the centre at (92, 88)), around bug 1's old and new
+# places (153 and 163 knots: bearings of about 145 to 160 degrees), and
+# nowhere else on the dial.
+"$python" - "$origin_x" "$origin_y" <<'PY'
+import math, sys
+from PIL import Image
+ox, oy = int(sys.argv[1]), int(sys.argv[2])
+before = Image.open("before.png").convert("RGB")
+after = Image.open("after.png").convert("RGB")
+changed = off_rim = 0
+bearings = []
+for y in range(181):
+    for x in range(181):
+        if before.getpixel((ox + x, oy + y)) == after.getpixel((ox + x, oy + y)):
+            continue
+        changed += 1
+        dx, dy = x - 92, y - 88
+        radius = math.hypot(dx, dy)
+        if not 70 <= radius <= 100:
+            off_rim += 1
+        bearings.append(math.degrees(math.atan2(dx, -dy)) % 360)
+if changed < 20:
+    sys.exit(f"only {changed} pixels of the dial changed after the clicks")
+if off_rim:
+    sys.exit(f"{off_rim} of {changed} changed pixels lie off the rim")
+if not all(125 <= b <= 175 for b in bearings):
+    sys.exit(f"changed pixels at bearings {min(bearings):.0f} to {max(bearings):.0f}, not around bug 1")
+print(f"bug moved: {changed} pixels changed on the rim")
+PY
+
+# The keyboard: choose the airspeed (1) and raise it four steps of 5 knots.
+xdotool key 1 Up Up Up Up
+wait_status "value airspeed" 140
+wait_status "needle Corvane 8" 140
+# Fail the airspeed indicator (F): the pointer holds while the airspeed rises.
+xdotool key f
+wait_status failed 6
+xdotool key Page_Up
+wait_status "value airspeed" 190
+wait_updates 20
+[ "$(status 'needle Corvane 8')" = 140 ] || fail "the failed airspeed pointer followed the airspeed"
+import -window root failed.png
+xdotool key f
+wait_updates 20
+[ -z "$(status failed)" ] || fail "the failure was not cleared"
+wait_status "needle Corvane 8" 190
+
+# Esc closes the window and the program ends by itself.
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$window_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$window_pid" 2>/dev/null; then fail "the window did not close on Esc"; fi
+wait "$window_pid" || { cat window.log >&2; fail "the window program failed"; }
+window_pid=""
+grep -q "^163 165 167 200 240 " 737aspdbugs.txt || fail "the bugs were not saved at kill: $(cat 737aspdbugs.txt)"
+echo "window test: 1 passed, 0 failed"
