@@ -90,10 +90,10 @@ std::vector<std::string> WindowControls::lines() const {
         line += value.unit;
         lines.push_back(line);
     }
-    std::string failures = "Failures: ";
-    if (panel_.simulation().failures().failed_keys().empty()) failures += "none";
-    for (auto key : panel_.simulation().failures().failed_keys()) failures += describe_failure_key(key) + " ";
-    lines.push_back(failures);
+    std::string failures;
+    for (auto key : panel_.simulation().failures().failed_keys())
+        failures += (failures.empty() ? "" : ", ") + describe_failure_key(key);
+    lines.push_back("Failures: " + (failures.empty() ? std::string("none") : failures));
     return lines;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench.h"
 #include "flight_script.h"
 #include "gauge_test_support.h"
 #include "panel.h"
@@ -16,16 +17,7 @@ using test_support::dist_path;
 
 namespace {
 
-// A panel, its layout and a runner whose module folder is dist/.
-struct Bench {
-    host::Panel panel;
-    host::PanelLayout layout{panel};
-    host::FlightRunner runner{layout, GAUGE_DIST_DIR};
-
-    void run(const std::string& text, const host::FlightObserver& observer = {}, bool keep_running = false) {
-        runner.run(host::parse_flight_script(text, "flight.txt"), observer, keep_running);
-    }
-};
+using testbench::Bench;
 
 int count_lines(const host::Panel& panel, const std::string& line) {
     int count = 0;

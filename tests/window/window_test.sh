@@ -6,13 +6,20 @@
 #
 # usage: window_test.sh DIST_DIR BUILD_DIR
 # Runs natively (bash, Xvfb, xdotool, ImageMagick's import, python3 with PIL);
-# the window itself runs under Wine with the WINE* variables of the caller.
+# the window itself runs under Wine in a Wine prefix of its own: the Wine
+# desktop of a prefix takes the display of the prefix's first program, and
+# the other test programs, which may run at the same time, have none.
 set -euo pipefail
 
 dist=$1
 work=$2/window-test
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3   # Debian's, with python3-pil
+
+export WINEPREFIX=$2/window-wineprefix
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  DISPLAY= "$here/../../tools/make-wineprefix"
+fi
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -26,6 +33,7 @@ cleanup() {
     sleep 0.5
     kill -9 "$window_pid" 2>/dev/null || true
   fi
+  wineserver -k 2>/dev/null || true   # this prefix's Wine only
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT

@@ -1,0 +1,62 @@
+// The panel window's keys, tried without a window.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "panel.h"
+#include "window_controls.h"
+
+namespace {
+
+TEST(WindowControls, KeysChooseAndChangeValues) {
+    host::Panel panel;
+    host::WindowControls controls(panel);
+    struct Case {
+        std::vector<unsigned> keys;
+        gauge::u32 token;
+        double raw;
+    };
+    // Each case starts where the one before left the panel.
+    const Case cases[] = {
+        {{'1', VK_UP, VK_UP}, 61, 10},                    // airspeed, 5 knots a step
+        {{VK_PRIOR}, 61, 60},                             // ten steps
+        {{VK_DOWN, VK_HOME}, 61, 0},                      // Home: zero
+        {{VK_DOWN}, 61, 0},                               // never below 0
+        {{'2', VK_PRIOR, VK_UP}, 64, 0.11 * 20480},       // Mach, 0.01 a step
+        {{'3', VK_UP}, 63, 5 * 128},                      // maximum speed in knots
+        {{'4', VK_UP}, 116, 1},                           // command speed
+        {{'5', VK_PRIOR}, 241, 16384 * 10 / 100.0},       // N1, all engines
+        {{'E', 'E', VK_UP}, 171, 16384 * 11 / 100.0},     // N1 of engine 2 only
+        {{'7', VK_UP}, 647, 50},                          // fuel flow, engine still 2
+        {{'8', VK_UP}, 791, 1000},                        // fuel
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.keys));
+        for (auto key : c.keys) EXPECT_TRUE(controls.key(key));
+        EXPECT_NEAR(panel.simulation().value(c.token), c.raw, 1e-9);
+    }
+    EXPECT_EQ(panel.simulation().value(136), 16384 * 10 / 100.0);  // engine 1 kept its N1
+    EXPECT_EQ(panel.simulation().value(628), 0.0);
+    EXPECT_FALSE(controls.key('Q'));
+}
+
+TEST(WindowControls, FailureKeysToggleAndTheLinesShowEverything) {
+    host::Panel panel;
+    host::WindowControls controls(panel);
+    panel.simulation().set(61, 250);
+    panel.simulation().set(136, 16384 * 0.855);
+    controls.key('F');
+    controls.key('P');
+    EXPECT_TRUE(panel.simulation().failures().failed(6));
+    EXPECT_TRUE(panel.simulation().failures().failed(3));
+    controls.key('F');
+    EXPECT_FALSE(panel.simulation().failures().failed(6));
+
+    controls.key('5');
+    const auto lines = controls.lines();
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], " 1 Airspeed           250.0 kn");
+    EXPECT_EQ(lines[4], ">5 N1 (all)           85.5   0.0   0.0   0.0 %");
+    EXPECT_EQ(lines[8], "Failures: 3 (pitot_static)");
+}
+
+}  // namespace
