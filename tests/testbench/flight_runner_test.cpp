@@ -3,6 +3,7 @@
 // progress, and errors that name the script's line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -180,6 +181,29 @@ TEST(FlightRunner, AModuleThatCannotBeLoadedIsNamedWithItsLine) {
         EXPECT_EQ(message.rfind("flight.txt:2: ", 0), 0u) << message;
         EXPECT_NE(message.find("Missing.gau"), std::string::npos) << message;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The example flights of examples/ fly from start to end without an error
+// (a click that misses its area, a gauge placed twice...), and each records
+// frames for its animation.
+TEST(ExampleFlights, EveryExampleFliesToTheEnd) {
+    int examples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(test_support::source_path("examples"))) {
+        if (entry.path().extension() != ".flight") continue;
+        ++examples;
+        SCOPED_TRACE(entry.path().string());
+        Bench bench;
+        int frames = 0;
+        host::FlightObserver observer;
+        observer.frame = [&](int, const std::string&, const host::Step&) { ++frames; };
+        EXPECT_NO_THROW(bench.runner.run(host::load_flight_script(entry.path().string()), observer));
+        EXPECT_GT(frames, 10);
+    }
+    EXPECT_GE(examples, 2);
 }
 
 }  // namespace
