@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kMargin = 8;
 constexpr int kLineHeight = 16;
-constexpr int kTextWidth = 440;
+constexpr int kTextWidth = 500;
 constexpr COLORREF kWindowColour = RGB(28, 30, 32);
 constexpr COLORREF kTextColour = RGB(220, 220, 210);
 constexpr COLORREF kChosenColour = RGB(255, 210, 90);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The panel window for real: starts `panelhost window` under Xvfb, clicks the
 # raise area of Corvane's reference bug 1, presses keys, takes screenshots and
-# checks that the bug moved on the dial, that the keys changed the airspeed,
-# and that a failed airspeed indicator holds its pointer.
+# checks that the bug moved on the dial, that a held button repeats, that the
+# keys changed the airspeed, and that a failed airspeed indicator holds its
+# pointer.
 #
 # usage: window_test.sh DIST_DIR BUILD_DIR
 # Runs natively (bash, Xvfb, xdotool, ImageMagick's import, python3 with PIL);
@@ -128,6 +129,17 @@ if not all(125 <= b <= 175 for b in bearings):
 print(f"bug moved: {changed} pixels changed on the rim")
 PY
 
+# Held on bug 5's raise area, a click repeats at every update after half a
+# second: bug 5 climbs well past the one knot of a single click.
+xdotool mousemove $((origin_x + 178)) $((origin_y + 168))
+sleep 0.2
+xdotool mousedown 1
+sleep 1.5
+xdotool mouseup 1
+wait_updates 5
+bug5=$(status "needle Corvane 14")
+[ "${bug5%.*}" -ge 250 ] || fail "bug 5 reads $bug5 after the button was held on its raise area"
+
 # The keyboard: choose the airspeed (1) and raise it four steps of 5 knots.
 xdotool key 1 Up Up Up Up
 wait_status "value airspeed" 140
@@ -151,5 +163,5 @@ for _ in $(seq 100); do kill -0 "$window_pid" 2>/dev/null || break; sleep 0.1; d
 if kill -0 "$window_pid" 2>/dev/null; then fail "the window did not close on Esc"; fi
 wait "$window_pid" || { cat window.log >&2; fail "the window program failed"; }
 window_pid=""
-grep -q "^163 165 167 200 240 " 737aspdbugs.txt || fail "the bugs were not saved at kill: $(cat 737aspdbugs.txt)"
+grep -q "^163 165 167 200 ${bug5%.*} " 737aspdbugs.txt || fail "the bugs were not saved at kill: $(cat 737aspdbugs.txt)"
 echo "window test: 1 passed, 0 failed"
