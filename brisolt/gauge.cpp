@@ -7,27 +7,19 @@ namespace brisolt {
 
 namespace {
 
-Element* root() { return *gauge_header.elements; }
-
-u32 GAUGE_CALL query() { return query_elements(root()); }
-
 void GAUGE_CALL install(u32 module_handle) {
-    install_elements(root(), module_handle);
+    install_elements(gauge_root(), module_handle);
     install_mouse_areas(engine_help_areas, &gauge_header, image_size_of(engine_background));
     register_mouse_areas(engine_help_areas, &gauge_header);
 }
 
-void GAUGE_CALL initialize() { initialize_elements(root()); }
+void GAUGE_CALL initialize() { initialize_elements(gauge_root()); }
 
-void GAUGE_CALL update() { update_elements(root()); }
-
-void GAUGE_CALL generate(u32 phase) { generate_elements(root(), phase); }
-
-void GAUGE_CALL draw() { plot_elements(root()); }
+void GAUGE_CALL update() { update_elements(gauge_root()); }
 
 void GAUGE_CALL kill() {
     unregister_mouse_areas(engine_help_areas, &gauge_header);
-    kill_elements(root());
+    kill_elements(gauge_root());
 }
 
 }  // namespace
@@ -38,12 +30,12 @@ gauge::GaugeHeader gauge::gauge_header = {
     .version = kGaugeHeaderVersion,
     .name = "Brisolt",
     .elements = &brisolt::root_element,
-    .query = brisolt::query,
+    .query = query,
     .install = brisolt::install,
     .initialize = brisolt::initialize,
     .update = brisolt::update,
-    .generate = brisolt::generate,
-    .draw = brisolt::draw,
+    .generate = generate,
+    .draw = draw,
     .kill = brisolt::kill,
     .reserved0 = 0,
     .default_width_mm = 100,

@@ -14,13 +14,9 @@ const char* const shared_panel_variable_names[kSharedPanelVariableCount] = {
 
 namespace {
 
-Element* root() { return *gauge_header.elements; }
-
-u32 GAUGE_CALL query() { return query_elements(root()); }
-
 void GAUGE_CALL install(u32 module_handle) {
     load_bug_settings();
-    install_elements(root(), module_handle);
+    install_elements(gauge_root(), module_handle);
     install_mouse_areas(bug_mouse_areas, &gauge_header, image_size_of(dial_image));
     register_mouse_areas(bug_mouse_areas, &gauge_header);
     initialize_variable(&airspeed_var);
@@ -31,26 +27,22 @@ void GAUGE_CALL install(u32 module_handle) {
 void GAUGE_CALL initialize() {
     for (int i = 0; i < kSharedPanelVariableCount; ++i)
         bind_named_variable(&shared_panel_variables[i], shared_panel_variable_names[i]);
-    initialize_elements(root());
+    initialize_elements(gauge_root());
 }
 
 void GAUGE_CALL update() {
     look_up_variable(&airspeed_var);
     look_up_variable(&mach_var);
     update_readouts();
-    update_elements(root());
+    update_elements(gauge_root());
 }
-
-void GAUGE_CALL generate(u32 phase) { generate_elements(root(), phase); }
-
-void GAUGE_CALL draw() { plot_elements(root()); }
 
 void GAUGE_CALL kill() {
     for (int i = 0; i < kSharedPanelVariableCount; ++i)
         look_up_variable(&shared_panel_variables[i]);
     save_bug_settings();
     unregister_mouse_areas(bug_mouse_areas, &gauge_header);
-    kill_elements(root());
+    kill_elements(gauge_root());
 }
 
 }  // namespace
@@ -61,12 +53,12 @@ gauge::GaugeHeader gauge::gauge_header = {
     .version = kGaugeHeaderVersion,
     .name = "Corvane",
     .elements = &corvane::root_element,
-    .query = corvane::query,
+    .query = query,
     .install = corvane::install,
     .initialize = corvane::initialize,
     .update = corvane::update,
-    .generate = corvane::generate,
-    .draw = corvane::draw,
+    .generate = generate,
+    .draw = draw,
     .kill = corvane::kill,
     .reserved0 = 0,
     .default_width_mm = 83,

@@ -10,6 +10,14 @@ void GAUGE_CALL do_nothing() {}
 
 }  // namespace
 
+namespace gauge {
+
+u32 GAUGE_CALL query() { return query_elements(gauge_root()); }
+void GAUGE_CALL generate(u32 phase) { generate_elements(gauge_root(), phase); }
+void GAUGE_CALL draw() { plot_elements(gauge_root()); }
+
+}  // namespace gauge
+
 extern "C" {
 
 gauge::ImportTable ImportTable = {

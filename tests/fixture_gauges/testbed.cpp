@@ -165,18 +165,14 @@ MouseArea mouse_areas[] = {
 
 GaugeVariable hide_var = {.token = kHideToken};
 
-Element* root() { return *gauge_header.elements; }
-
-u32 GAUGE_CALL query() { return query_elements(root()); }
-
 void GAUGE_CALL install(u32 module_handle) {
-    install_elements(root(), module_handle);
+    install_elements(gauge_root(), module_handle);
     install_mouse_areas(mouse_areas, &gauge_header, image_size_of(background));
     register_mouse_areas(mouse_areas, &gauge_header);
     initialize_variable(&hide_var);
 }
 
-void GAUGE_CALL initialize() { initialize_elements(root()); }
+void GAUGE_CALL initialize() { initialize_elements(gauge_root()); }
 
 void GAUGE_CALL update() {
     look_up_variable(&hide_var);
@@ -184,15 +180,12 @@ void GAUGE_CALL update() {
         panel.element.draw_flags |= kHiddenFlag;
     else
         panel.element.draw_flags &= ~kHiddenFlag;
-    update_elements(root());
+    update_elements(gauge_root());
 }
-
-void GAUGE_CALL generate(u32 phase) { generate_elements(root(), phase); }
-void GAUGE_CALL draw() { plot_elements(root()); }
 
 void GAUGE_CALL kill() {
     unregister_mouse_areas(mouse_areas, &gauge_header);
-    kill_elements(root());
+    kill_elements(gauge_root());
 }
 
 }  // namespace
@@ -211,12 +204,12 @@ gauge::GaugeHeader gauge::gauge_header = {
     .version = kGaugeHeaderVersion,
     .name = "Testbed",
     .elements = &testbed::root_element,
-    .query = testbed::query,
+    .query = query,
     .install = testbed::install,
     .initialize = testbed::initialize,
     .update = testbed::update,
-    .generate = testbed::generate,
-    .draw = testbed::draw,
+    .generate = generate,
+    .draw = draw,
     .kill = testbed::kill,
     .reserved0 = 0,
     .default_width_mm = 50,
