@@ -132,6 +132,7 @@ void ElementTree::update(const SimulationState& simulation) {
                 auto& strip = state.moving_image();
                 refresh(strip.source_x, simulation);
                 refresh(strip.source_y, simulation);
+                // An axis callback is handed its moving image's address.
                 const auto address = static_cast<gauge::u32>(reinterpret_cast<std::uintptr_t>(element));
                 state.x_value = strip.callback_x ? strip.callback_x(address) : strip.source_x.value;
                 state.y_value = strip.callback_y ? strip.callback_y(address) : strip.source_y.value;

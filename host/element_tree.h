@@ -50,7 +50,7 @@ struct ElementState {
     double x_value = 0.0;
     double y_value = 0.0;
     // Text field: the buffer whose address the field's `text` holds, and
-    // what the callback returned.
+    // what the callback returned (kept, but neither drawn nor otherwise used).
     std::array<char, kTextBufferSize + kTextGuardSize> text_buffer{};
     double text_result = 0.0;
 

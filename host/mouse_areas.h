@@ -36,7 +36,8 @@ public:
     // the one listed first wins. Only points inside the gauge count, so an
     // area that reaches past the gauge's edge works in its part inside.
 
-    // The innermost area containing (x, y), or null.
+    // The innermost area containing (x, y), or null. A click there calls
+    // its handler with x and y as its two arguments; the result is ignored.
     const MouseNode* area_at(int x, int y) const;
     // The help id of the innermost region containing (x, y) that has one, or 0.
     gauge::u32 help_id_at(int x, int y) const;
