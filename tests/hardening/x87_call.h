@@ -1,0 +1,70 @@
+// Calls a gauge callback that returns a double, with raw 32-bit argument
+// words, and reports what the call left behind besides its result: how far
+// the stack pointer moved (0 for a routine that removes its own arguments),
+// the x87 control word before and after, and the x87 tag word once the
+// result is taken off the register stack (0xFFFF: every register empty).
+// A callback that changes the rounding or precision and does not restore it,
+// or leaves values on the register stack, corrupts the host's arithmetic.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace hardening {
+
+struct CallOutcome {
+    double result = 0.0;
+    std::int32_t stack_change = 0;
+    std::uint16_t control_before = 0;
+    std::uint16_t control_after = 0;
+    std::uint16_t tag_word = 0;
+};
+
+__attribute__((noinline)) inline CallOutcome call_returning_double(const void* routine,
+                                                                   const std::vector<std::uint32_t>& words) {
+    CallOutcome outcome;
+    std::uint32_t environment[7] = {};  // the 28-byte image fnstenv stores
+    const std::uint32_t* last = words.empty() ? nullptr : words.data() + words.size() - 1;
+    const std::uint32_t count = static_cast<std::uint32_t>(words.size());
+    asm volatile(
+        "fnstcw %[before]\n\t"
+        "movl %%esp, %%esi\n\t"
+        // push the words last to first, so the first argument lies on top
+        "movl %[count], %%ecx\n\t"
+        "movl %[last], %%edx\n\t"
+        "1:\n\t"
+        "testl %%ecx, %%ecx\n\t"
+        "jz 2f\n\t"
+        "pushl (%%edx)\n\t"
+        "subl $4, %%edx\n\t"
+        "decl %%ecx\n\t"
+        "jmp 1b\n\t"
+        "2:\n\t"
+        "call *%%ebx\n\t"
+        "movl %%esp, %%eax\n\t"
+        "subl %%esi, %%eax\n\t"
+        "movl %%esi, %%esp\n\t"
+        "fnstcw %[after]\n\t"
+        "fstpl %[result]\n\t"
+        "fnstenv %[environment]\n\t"
+        // whatever the callback left, the caller goes on with a clean unit
+        "fninit\n\t"
+        "fldcw %[before]\n\t"
+        : "=&a"(outcome.stack_change), [before] "+m"(outcome.control_before),
+          [after] "=m"(outcome.control_after), [result] "=m"(outcome.result), [environment] "=m"(environment)
+        : "b"(routine), [count] "m"(count), [last] "m"(last)
+        : "ecx", "edx", "esi", "memory", "cc", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)",
+          "st(7)");
+    outcome.tag_word = static_cast<std::uint16_t>(environment[2] & 0xFFFF);
+    return outcome;
+}
+
+// The two words of a double argument, low word first (it lies on top).
+inline std::vector<std::uint32_t> double_words(double value) {
+    std::uint32_t words[2];
+    std::memcpy(words, &value, sizeof value);
+    return {words[0], words[1]};
+}
+
+}  // namespace hardening
