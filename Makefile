@@ -2,6 +2,7 @@
 # make test     the same, then run every test under Wine
 # make preview  the same, then render the gauges to images in preview/
 # make artwork  redraw the committed bitmaps (needs Cairo; installs it)
+# make bench    the same as make, then measure what the gauges cost (see README)
 
 BUILD_DIR  ?= build
 JOBS       ?= $(shell nproc)
@@ -15,7 +16,7 @@ export WINEARCH         := win32
 DEPS_STAMP   := $(BUILD_DIR)/.deps-installed
 PREFIX_STAMP := $(BUILD_DIR)/.wineprefix-ready
 
-.PHONY: all build test preview artwork clean
+.PHONY: all build test preview artwork bench clean
 
 all: build
 
@@ -41,6 +42,9 @@ preview: build
 
 artwork:
 	tools/make-artwork
+
+bench: build
+	cd $(BUILD_DIR) && wine tools/bench/bench.exe $(abspath dist/Corvane.gau) $(abspath dist/Brisolt.gau)
 
 clean:
 	rm -rf $(BUILD_DIR) dist preview
