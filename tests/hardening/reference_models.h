@@ -87,9 +87,18 @@ inline std::int32_t low_word_of_truncation(double value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))));
 }
 
-inline std::string integer_text(const char* format, std::int32_t value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, static_cast<int>(value));
+// "%0<width>d": at least `width` characters, the sign counted, zeros after
+// the sign.
+inline std::string integer_text(int width, std::int32_t value) {
+    const bool negative = value < 0;
+    std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    char digits[16];
+    int count = 0;
+    do digits[count++] = static_cast<char>('0' + magnitude % 10);
+    while ((magnitude /= 10) != 0);
+    std::string text = negative ? "-" : "";
+    for (int pad = width - count - (negative ? 1 : 0); pad > 0; --pad) text += '0';
+    while (count > 0) text += digits[--count];
     return text;
 }
 
@@ -123,11 +132,11 @@ struct TextAndResult {
 inline TextAndResult percent_readout(double raw) {
     double percent = raw / 163.84;
     if (percent > 110.0) percent = 0.0;
-    return {integer_text("%03d", low_word_of_truncation(percent)), percent};
+    return {integer_text(3, low_word_of_truncation(percent)), percent};
 }
 
 inline TextAndResult fuel_flow_readout(double pounds_per_hour) {
-    return {integer_text("%04d", low_word_of_truncation(pounds_per_hour)), pounds_per_hour};
+    return {integer_text(4, low_word_of_truncation(pounds_per_hour)), pounds_per_hour};
 }
 
 inline TextAndResult total_fuel_readout(double pounds) {

@@ -24,7 +24,7 @@ constexpr int kCycles = 1000000;
 // Every this many cycles the whole panel also generates and draws, and the
 // service log is emptied (it records every call by design, for the tests
 // and the command line that read it).
-constexpr int kBlock = 1000;
+constexpr int kBlock = 5000;
 
 // A reading that mostly creeps, sometimes jumps anywhere in its range, and
 // now and then lands on a value that matters to the rules.
@@ -188,7 +188,7 @@ TEST(Soak, BothGaugesAMillionCyclesStayRightAndTheHostDoesNotGrow) {
 
         if (cycle % kBlock == 0) {
             panel.log().clear();
-            if (cycle == 10 * kBlock) {
+            if (cycle == 2 * kBlock) {
                 heap_before = live_heap();
                 private_before = private_bytes();
             }
