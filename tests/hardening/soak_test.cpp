@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -24,7 +25,7 @@ constexpr int kCycles = 1000000;
 // Every this many cycles the whole panel also generates and draws, and the
 // service log is emptied (it records every call by design, for the tests
 // and the command line that read it).
-constexpr int kBlock = 5000;
+constexpr int kBlock = 1000;
 
 // A reading that mostly creeps, sometimes jumps anywhere in its range, and
 // now and then lands on a value that matters to the rules.
@@ -126,8 +127,12 @@ TEST(Soak, BothGaugesAMillionCyclesStayRightAndTheHostDoesNotGrow) {
     const std::uint32_t flow_tokens[] = {628, 647, 666, 685};
     auto& simulation = panel.simulation();
 
-    HeapCount heap_before{};
-    std::size_t private_before = 0;
+    // The host may keep caches that fill and are emptied again (drawn text
+    // boxes, for one), so its memory is sampled after every block: once the
+    // first tenth of the run has warmed it up, the highest point of the last
+    // half must not lie above the highest point of the half before it.
+    HeapCount heap_peak[2] = {};
+    std::size_t private_peak[2] = {};
     int failures = 0;
     const auto started = std::chrono::steady_clock::now();
 
@@ -188,23 +193,25 @@ TEST(Soak, BothGaugesAMillionCyclesStayRightAndTheHostDoesNotGrow) {
 
         if (cycle % kBlock == 0) {
             panel.log().clear();
-            if (cycle == 2 * kBlock) {
-                heap_before = live_heap();
-                private_before = private_bytes();
+            if (cycle > kCycles / 10) {
+                const int half = cycle <= (kCycles + kCycles / 10) / 2 ? 0 : 1;
+                const HeapCount heap = live_heap();
+                heap_peak[half].blocks = std::max(heap_peak[half].blocks, heap.blocks);
+                heap_peak[half].bytes = std::max(heap_peak[half].bytes, heap.bytes);
+                private_peak[half] = std::max(private_peak[half], private_bytes());
             }
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const HeapCount heap_after = live_heap();
-    const std::size_t private_after = private_bytes();
     RecordProperty("seconds", std::to_string(seconds));
-    std::printf("soak: %d cycles of both gauges in %.1f s; host heap %lld blocks %lld bytes -> %lld blocks %lld bytes;"
-                " private bytes %zu -> %zu\n",
-                kCycles, seconds, heap_before.blocks, heap_before.bytes, heap_after.blocks, heap_after.bytes,
-                private_before, private_after);
-    EXPECT_LE(heap_after.blocks, heap_before.blocks) << "the host holds more heap blocks than a million cycles ago";
-    EXPECT_LE(heap_after.bytes, heap_before.bytes) << "the host holds more heap bytes than a million cycles ago";
-    EXPECT_LE(private_after, private_before + 1024 * 1024) << "the process's private memory grew";
+    std::printf("soak: %d cycles of both gauges in %.1f s; highest host heap %lld blocks %lld bytes, then %lld blocks"
+                " %lld bytes; highest private memory %zu bytes, then %zu bytes\n",
+                kCycles, seconds, heap_peak[0].blocks, heap_peak[0].bytes, heap_peak[1].blocks, heap_peak[1].bytes,
+                private_peak[0], private_peak[1]);
+    // A little room: the samples catch a cache at slightly different fillings.
+    EXPECT_LE(heap_peak[1].blocks, heap_peak[0].blocks + 16) << "the host's heap blocks keep growing";
+    EXPECT_LE(heap_peak[1].bytes, heap_peak[0].bytes + 16 * 1024) << "the host's heap keeps growing";
+    EXPECT_LE(private_peak[1], private_peak[0] + 1024 * 1024) << "the process's private memory keeps growing";
     corvane.kill();
     brisolt.kill();
 }
