@@ -53,7 +53,7 @@ wine "$dist/panelhost.exe" window "$here/panel.flight" --status status.txt \
 window_pid=$!
 
 window_id=""
-for _ in $(seq 300); do
+for _ in $(seq 600); do   # up to a minute: Wine may be slow to start on a busy machine
   window_id=$(xdotool search --name "^Panel host" 2>/dev/null | head -n1 || true)
   [ -n "$window_id" ] && [ -s status.txt ] && break
   kill -0 "$window_pid" 2>/dev/null || { cat window.log >&2; fail "the window program ended early"; }
