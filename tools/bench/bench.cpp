@@ -77,9 +77,33 @@ void set_readings(host::SimulationState& simulation, int cycle) {
     simulation.set(791, 20000.0 - 15000.0 * wave);
 }
 
+// Calls every value and text callback of the tree once, as the host's update
+// does, without the host's own work around them.
+void call_every_callback(host::ElementTree& tree) {
+    for (host::ElementState& state : tree.elements()) {
+        gauge::Element* element = state.element;
+        switch (element->kind) {
+            case gauge::kNeedle:
+                if (state.needle().value_callback) state.needle_value = state.needle().value_callback(&state.needle().source);
+                break;
+            case gauge::kMovingImage: {
+                const auto address = static_cast<gauge::u32>(reinterpret_cast<std::uintptr_t>(element));
+                if (state.moving_image().callback_x) state.x_value = state.moving_image().callback_x(address);
+                if (state.moving_image().callback_y) state.y_value = state.moving_image().callback_y(address);
+                break;
+            }
+            case gauge::kTextField:
+                state.text_result = state.text_field().text_callback(state.text_field().sources[0].value);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
 struct Cost {
     std::string name;
-    double update_us = 0, frame_us = 0, copy_us = 0;
+    double update_us = 0, callbacks_us = 0, frame_us = 0, copy_us = 0;
     int width = 0, height = 0;
 };
 
@@ -105,7 +129,8 @@ int run(const std::vector<std::string>& paths) {
     }
 
     std::vector<Cost> costs(gauges.size());
-    std::vector<std::vector<double>> updates(gauges.size()), frames(gauges.size()), copies(gauges.size());
+    std::vector<std::vector<double>> updates(gauges.size()), callbacks(gauges.size()), frames(gauges.size()),
+        copies(gauges.size());
     std::vector<std::uint8_t> copy_target;
     int cycle = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -116,6 +141,7 @@ int run(const std::vector<std::string>& paths) {
                 gauge.update();
             }));
             panel.log().clear();
+            callbacks[g].push_back(microseconds_each(kUpdatesPerRound, [&](int) { call_every_callback(gauge.tree()); }));
             frames[g].push_back(microseconds_each(kFramesPerRound, [&](int) {
                 set_readings(panel.simulation(), ++cycle);
                 gauge.update();
@@ -137,6 +163,7 @@ int run(const std::vector<std::string>& paths) {
     for (std::size_t g = 0; g < gauges.size(); ++g) {
         costs[g].name = gauges[g]->name();
         costs[g].update_us = median(updates[g]);
+        costs[g].callbacks_us = median(callbacks[g]);
         costs[g].frame_us = median(frames[g]);
         costs[g].copy_us = median(copies[g]);
     }
@@ -148,6 +175,8 @@ int run(const std::vector<std::string>& paths) {
                     cost.height, cost.copy_us);
         std::printf("  %-8s update cycle (update + all callbacks):    %8.2f us = %6.3f x baseline\n",
                     cost.name.c_str(), cost.update_us, cost.update_us / cost.copy_us);
+        std::printf("  %-8s   of which the callbacks alone:            %8.2f us = %6.3f x baseline\n",
+                    cost.name.c_str(), cost.callbacks_us, cost.callbacks_us / cost.copy_us);
         std::printf("  %-8s drawn frame:                              %8.2f us = %6.3f x baseline\n",
                     cost.name.c_str(), cost.frame_us, cost.frame_us / cost.copy_us);
     }
