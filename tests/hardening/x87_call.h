@@ -1,5 +1,5 @@
-// Calls a gauge callback that returns a double, with raw 32-bit argument
-// words, and reports what the call left behind besides its result: how far
+// Calls a gauge routine, callback or handler with raw 32-bit argument words,
+// and reports what the call left behind besides its result: how far
 // the stack pointer moved (0 for a routine that removes its own arguments),
 // the x87 control word before and after, and the x87 tag word once the
 // result is taken off the register stack (0xFFFF: every register empty).
@@ -14,19 +14,24 @@
 namespace hardening {
 
 struct CallOutcome {
-    double result = 0.0;
+    double result = 0.0;        // a double result (call_returning_double)
+    std::uint32_t word = 0;     // a word result (call_returning_word)
     std::int32_t stack_change = 0;
     std::uint16_t control_before = 0;
     std::uint16_t control_after = 0;
     std::uint16_t tag_word = 0;
 };
 
-__attribute__((noinline)) inline CallOutcome call_returning_double(const void* routine,
-                                                                   const std::vector<std::uint32_t>& words) {
+// With kDoubleResult the result is popped off the x87 stack; otherwise the
+// routine returns a word in eax and must leave the x87 stack empty.
+template <bool kDoubleResult>
+__attribute__((noinline)) CallOutcome checked_call(const void* routine, const std::vector<std::uint32_t>& words) {
     CallOutcome outcome;
+    std::uint32_t word = 0;
     std::uint32_t environment[7] = {};  // the 28-byte image fnstenv stores
     const std::uint32_t* last = words.empty() ? nullptr : words.data() + words.size() - 1;
     const std::uint32_t count = static_cast<std::uint32_t>(words.size());
+    static const std::uint32_t kPop = kDoubleResult ? 1 : 0;
     asm volatile(
         "fnstcw %[before]\n\t"
         "movl %%esp, %%esi\n\t"
@@ -42,22 +47,35 @@ __attribute__((noinline)) inline CallOutcome call_returning_double(const void* r
         "jmp 1b\n\t"
         "2:\n\t"
         "call *%%ebx\n\t"
+        "movl %%eax, %%edi\n\t"
         "movl %%esp, %%eax\n\t"
         "subl %%esi, %%eax\n\t"
         "movl %%esi, %%esp\n\t"
         "fnstcw %[after]\n\t"
+        "cmpl $0, %[pop]\n\t"
+        "je 3f\n\t"
         "fstpl %[result]\n\t"
+        "3:\n\t"
         "fnstenv %[environment]\n\t"
         // whatever the callback left, the caller goes on with a clean unit
         "fninit\n\t"
         "fldcw %[before]\n\t"
-        : "=&a"(outcome.stack_change), [before] "+m"(outcome.control_before),
+        : "=&a"(outcome.stack_change), "=&D"(word), [before] "+m"(outcome.control_before),
           [after] "=m"(outcome.control_after), [result] "=m"(outcome.result), [environment] "=m"(environment)
-        : "b"(routine), [count] "m"(count), [last] "m"(last)
+        : "b"(routine), [count] "m"(count), [last] "m"(last), [pop] "m"(kPop)
         : "ecx", "edx", "esi", "memory", "cc", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)",
           "st(7)");
     outcome.tag_word = static_cast<std::uint16_t>(environment[2] & 0xFFFF);
+    outcome.word = word;
     return outcome;
+}
+
+inline CallOutcome call_returning_double(const void* routine, const std::vector<std::uint32_t>& words) {
+    return checked_call<true>(routine, words);
+}
+
+inline CallOutcome call_returning_word(const void* routine, const std::vector<std::uint32_t>& words) {
+    return checked_call<false>(routine, words);
 }
 
 // The two words of a double argument, low word first (it lies on top).
