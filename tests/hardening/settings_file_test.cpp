@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "gauge_test_support.h"
+#include "reference_models.h"
 
 namespace {
 
@@ -246,6 +251,49 @@ TEST(SettingsFile, TheModelFollowsTheStatedExamples) {
         {"153 158 164 200 450", defaults},
     };
     for (const Case& c : cases) EXPECT_EQ(read_by_the_rules(c.bytes, defaults), c.bugs) << c.bytes;
+}
+
+// Whatever the five named panel variables hold (not a number, infinite,
+// beyond 32 bits), the kill writes one line of ten numbers that the next
+// install reads back to the same bugs: no value can spoil the saved bugs.
+TEST(SettingsFile, AwkwardNamedVariablesStillGiveALineOfTenNumbersThatReadsBack) {
+    const char* const names[] = {"737_ET", "737_ER", "737_CT", "737_CR", "737_DH"};
+    std::vector<double> values(std::begin(hardening::kAwkwardDoubles), std::end(hardening::kAwkwardDoubles));
+    for (double more : {12.5, -0.5, 2147483647.9, -2147483648.9, 2147483648.0, -2147483649.0, 1e10, -1e300})
+        values.push_back(more);
+    const std::regex line(R"(((-?[0-9]+) ){5}(-?[0-9]+\.[0-9]{6}) (-?[0-9]+\.[0-9]{6}) (-?[0-9]+) (-?[0-9]+) (-?[0-9]+)\r\n)");
+    for (double value : values) {
+        SCOPED_TRACE("every named variable " + std::to_string(value));
+        DeleteFileA(kSettingsFile);
+        Bugs saved{};
+        {
+            test_support::FreshGauge fresh(test_support::kCorvane);
+            for (const char* name : names) fresh.panel().named_variables().set(name, value);
+            fresh.gauge().start();
+            fresh.gauge().click(176, 40);  // raise reference bug 2
+            saved = reference_bugs(fresh.gauge());
+            fresh.gauge().kill();
+        }
+        std::ifstream in(kSettingsFile, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::smatch fields;
+        ASSERT_TRUE(std::regex_match(bytes, fields, line)) << printable(bytes);
+        // ET and CT with six decimals when finite; ER, CR and DH truncated
+        // when they fit 32 bits. Otherwise the module's choice of number.
+        if (std::isfinite(value)) {
+            EXPECT_NEAR(std::strtod(fields[3].str().c_str(), nullptr), value, 5e-7 * std::max(1.0, std::fabs(value)));
+            EXPECT_EQ(fields[4].str(), fields[3].str());
+        }
+        if (value > -2147483649.0 && value < 2147483648.0) {
+            for (int field = 5; field <= 7; ++field) EXPECT_EQ(std::stod(fields[field].str()), std::trunc(value));
+        }
+
+        test_support::FreshGauge next(test_support::kCorvane);
+        next.gauge().start();
+        EXPECT_EQ(reference_bugs(next.gauge()), saved);
+        next.gauge().kill();
+    }
 }
 
 // A working folder where no file can be made: the kill completes, nothing is
