@@ -99,6 +99,7 @@ TEST(TextCallbacks, AwkwardValuesThroughTheHostsUpdate) {
         SCOPED_TRACE("every variable " + describe(value));
         for (std::uint32_t token : tokens) fresh.simulation().set(token, value);
         ASSERT_NO_THROW(fresh.gauge().update());  // the host checks its buffer's guard zone
+        EXPECT_NO_THROW(fresh.gauge().draw());
         const double flows[4] = {value, value, value, value};
         bool total_fuel_seen = false;
         for (auto& state : fresh.gauge().tree().elements()) {
@@ -160,6 +161,9 @@ TEST(ValueCallbacks, DrumsAndCoverFollowAwkwardReadings) {
         for (const auto& reading : readings) {
             fresh.simulation().set(61, reading[0]);
             fresh.simulation().set(64, reading[1]);
+            // The maximum-speed pointer and the command bug get the same.
+            fresh.simulation().set(63, reading[0]);
+            fresh.simulation().set(116, reading[0]);
             fresh.gauge().update();
             model.update(reading[0], reading[1]);
 
@@ -188,6 +192,8 @@ TEST(ValueCallbacks, DrumsAndCoverFollowAwkwardReadings) {
                 EXPECT_TRUE(same_double(positions[i], expected[i]))
                     << "drum " << i << " at " << describe(positions[i]) << ", expected " << describe(expected[i]);
             EXPECT_EQ(cover_hidden, model.cover_hidden);
+            // The host draws whatever the drums and pointers hold.
+            EXPECT_NO_THROW(fresh.gauge().draw());
         }
     }
 }
