@@ -82,6 +82,7 @@ TEST(Clicks, TensOfThousandsOnEveryAreaKeepTheBugsWithinTheirRules) {
     int failures = 0;
     int clicks = 0;
     int clicks_outside = 0;
+    int clicks_at_a_limit = 0;
 
     while (clicks < 60000 && failures < 5) {
         // A run of clicks on one area (long enough to drive a bug to its
@@ -104,7 +105,9 @@ TEST(Clicks, TensOfThousandsOnEveryAreaKeepTheBugsWithinTheirRules) {
             const Area* area = area_at(x, y);
             const std::size_t events_before = simulation.key_events().size();
             const bool handled = gauge.click(x, y);
+            const auto slots_before = model.slot;
             if (area) model.click(*area);
+            clicks_at_a_limit += area && model.slot == slots_before;
             clicks_outside += area == nullptr;
 
             std::ostringstream where;
@@ -142,6 +145,8 @@ TEST(Clicks, TensOfThousandsOnEveryAreaKeepTheBugsWithinTheirRules) {
             simulation.clear_key_events();
         }
     }
+    // The runs must have reached the ends of the ranges, and missed the areas.
+    EXPECT_GT(clicks_at_a_limit, 1000);
     EXPECT_GT(clicks_outside, 0);
     gauge.kill();
 }

@@ -203,6 +203,7 @@ TEST(SettingsFile, ThousandsOfGeneratedFilesReadAsTheRulesSay) {
     Bugs expected = {153, 158, 164, 200, 240};
     FileMaker maker(8);
     int failures = 0;
+    int changing_files = 0;
     for (int case_number = 0; case_number < kFiles && failures < 10; ++case_number) {
         // Every tenth case reads the line the last kill wrote, which brings
         // back the same bugs.
@@ -215,7 +216,9 @@ TEST(SettingsFile, ThousandsOfGeneratedFilesReadAsTheRulesSay) {
             bytes = maker.next();
             write_file(bytes);
         }
+        const Bugs before = expected;
         expected = read_by_the_rules(bytes, expected);
+        changing_files += expected != before;
         gauge.install();
         const Bugs read = reference_bugs(gauge);
         if (read != expected) {
@@ -234,6 +237,8 @@ TEST(SettingsFile, ThousandsOfGeneratedFilesReadAsTheRulesSay) {
             gauge.mouse_area_slot().reset();
         }
     }
+    // The files must move the bugs often enough for the agreement to mean something.
+    EXPECT_GT(changing_files, kFiles / 10);
 }
 
 TEST(SettingsFile, TheModelFollowsTheStatedExamples) {
