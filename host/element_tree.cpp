@@ -68,7 +68,8 @@ void ElementTree::add(gauge::Element* element, gauge::Element* parent, int depth
             auto& needle = *reinterpret_cast<gauge::Needle*>(element);
             if (!needle.table || needle.table_rows < 2)
                 throw HostError(where(element) + ": needle has no nonlinearity table of two rows or more");
-            state.needle_angle = NeedleScale(needle).rest_angle();
+            state.needle_scale.emplace(needle);
+            state.needle_angle = state.needle_scale->rest_angle();
             break;
         }
         case gauge::kMovingImage:
@@ -124,7 +125,7 @@ void ElementTree::update(const SimulationState& simulation) {
                 refresh(needle.source, simulation);
                 state.needle_value =
                     needle.value_callback ? needle.value_callback(&needle.source) : needle.source.value;
-                state.needle_angle = turn_toward(state.needle_angle, NeedleScale(needle).angle_of(state.needle_value),
+                state.needle_angle = turn_toward(state.needle_angle, state.needle_scale->angle_of(state.needle_value),
                                                  needle.turn_limit);
                 break;
             }

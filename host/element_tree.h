@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "bitmap.h"
+#include "needle_motion.h"
 #include "records.h"
 
 namespace host {
@@ -46,6 +49,9 @@ struct ElementState {
     // instrument's needle would after power-up.
     double needle_value = 0.0;
     double needle_angle = 0.0;
+    // The needle's scale as its table stood at install, read once rather
+    // than at every update.
+    std::optional<NeedleScale> needle_scale;
     // Moving image: the axis values of the last update.
     double x_value = 0.0;
     double y_value = 0.0;

@@ -232,8 +232,11 @@ int main(int argc, char** argv) {
         session.place(placings);
         for (const auto& step : steps) session.run(step);
         session.finish();
-        if (print_log)
+        if (print_log) {
+            if (panel.log().dropped())
+                std::printf("(%u earlier service calls not kept)\n", static_cast<unsigned>(panel.log().dropped()));
             for (const auto& line : panel.log().lines()) std::printf("%s\n", line.c_str());
+        }
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "panelhost: %s\n", error.what());
