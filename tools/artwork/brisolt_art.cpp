@@ -61,16 +61,7 @@ struct RowLabelFont {
 };
 
 void select_outline_font(cairo_t* cr, double pixel_size, double x_scale) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, pixel_size * x_scale, pixel_size);
-    cairo_set_font_matrix(cr, &matrix);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
+    select_font(cr, /*bold=*/true, pixel_size, x_scale, Hinting::kNone);
 }
 
 RowLabelFont row_label_font(cairo_t* cr) {

@@ -50,7 +50,7 @@ void Canvas::load(const Image& image) {
     cairo_surface_mark_dirty(surface_);
 }
 
-void select_font(cairo_t* cr, bool bold, double pixel_size, double x_scale) {
+void select_font(cairo_t* cr, bool bold, double pixel_size, double x_scale, Hinting hinting) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_matrix_t matrix;
@@ -58,8 +58,9 @@ void select_font(cairo_t* cr, bool bold, double pixel_size, double x_scale) {
     cairo_set_font_matrix(cr, &matrix);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    const bool slight = hinting == Hinting::kSlight;
+    cairo_font_options_set_hint_style(options, slight ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, slight ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
 }

@@ -32,10 +32,15 @@ inline void set_source(cairo_t* cr, Rgb c) {
     cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
 }
 
-// Selects DejaVu Sans at `pixel_size` with grey-scale anti-aliasing and full
-// hinting, so that stems snap to whole pixels at small sizes; `x_scale`
-// narrows the glyphs (1.0 = the font's own width).
-void select_font(cairo_t* cr, bool bold, double pixel_size, double x_scale = 1.0);
+// How glyphs are fitted to the pixel grid: kSlight snaps stems to whole
+// pixels for crisp small text; kNone draws the outlines as they are, at
+// exactly the size asked for.
+enum class Hinting { kSlight, kNone };
+
+// Selects DejaVu Sans at `pixel_size` with grey-scale anti-aliasing and the
+// given hinting; `x_scale` narrows the glyphs (1.0 = the font's own width).
+void select_font(cairo_t* cr, bool bold, double pixel_size, double x_scale = 1.0,
+                 Hinting hinting = Hinting::kSlight);
 
 // Font settings of one piece of text.
 struct TextStyle {
