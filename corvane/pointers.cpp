@@ -41,47 +41,39 @@ constinit FailureList max_speed_needle_failures = kPointerFailures;
 
 constinit Element* max_speed_needle_children[] = {&airspeed_needle.element, nullptr};
 
+// A pointer turning about the dial centre on its disc at (5, 5), following
+// `token` through `callback`, failing with the airspeed instruments.
+constexpr Needle pointer(s32 image_id, u32 token, NeedleValueCallback callback, DialScale& scale,
+                         FailureList& failures, Element** children) {
+    return {
+        .element = {
+            .kind = kNeedle,
+            .image_id = image_id,
+            .position = kDialCentre,
+            .pivot = {5, 5},
+            .gauge = &gauge_header,
+            .children = children,
+            .failures = failures.rows,
+            .draw_flags = 7,
+        },
+        .source = {.token = token},
+        .value_callback = callback,
+        .needle_words = {0, 0, 0, 79, 5},
+        .table = scale.rows,
+        .table_rows = kDialScaleRows,
+        .turn_limit = 6,
+    };
+}
+
 }  // namespace
 
 // Maximum allowed airspeed, 128 to the knot (token 63).
-constinit Needle max_speed_needle = {
-    .element = {
-        .kind = kNeedle,
-        .image_id = 2010,
-        .position = kDialCentre,
-        .pivot = {5, 5},
-        .gauge = &gauge_header,
-        .children = max_speed_needle_children,
-        .failures = max_speed_needle_failures.rows,
-        .draw_flags = 7,
-    },
-    .source = {.token = 63},
-    .value_callback = max_speed_needle_value,
-    .needle_words = {0, 0, 0, 79, 5},
-    .table = max_speed_scale.rows,
-    .table_rows = kDialScaleRows,
-    .turn_limit = 6,
-};
+constinit Needle max_speed_needle = pointer(2010, 63, max_speed_needle_value, max_speed_scale,
+                                            max_speed_needle_failures, max_speed_needle_children);
 
 // Indicated airspeed in knots (token 61). Its children are the speed bugs.
 constinit Element* airspeed_needle_children[] = {&command_bug_needle.element, nullptr};
-constinit Needle airspeed_needle = {
-    .element = {
-        .kind = kNeedle,
-        .image_id = 2000,
-        .position = kDialCentre,
-        .pivot = {5, 5},
-        .gauge = &gauge_header,
-        .children = airspeed_needle_children,
-        .failures = airspeed_needle_failures.rows,
-        .draw_flags = 7,
-    },
-    .source = {.token = 61},
-    .value_callback = airspeed_needle_value,
-    .needle_words = {0, 0, 0, 79, 5},
-    .table = airspeed_scale.rows,
-    .table_rows = kDialScaleRows,
-    .turn_limit = 6,
-};
+constinit Needle airspeed_needle = pointer(2000, 61, airspeed_needle_value, airspeed_scale,
+                                           airspeed_needle_failures, airspeed_needle_children);
 
 }  // namespace corvane
