@@ -2,12 +2,11 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "failures.h"
+#include "number_text.h"
 #include "panel.h"
 #include "panel_layout.h"
 
@@ -103,19 +102,16 @@ public:
 
     double number(const char* what) {
         const std::string& text = word(what);
-        char* end = nullptr;
-        const double value = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !std::isfinite(value))
-            fail(command() + ": " + what + " \"" + text + "\" is not a number");
-        return value;
+        const auto value = read_number(text);
+        if (!value) fail(command() + ": " + what + " \"" + text + "\" is not a number");
+        return *value;
     }
 
     int whole(const char* what, int least) {
         const std::string& text = word(what);
-        int value = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size())
-            fail(command() + ": " + what + " \"" + text + "\" is not a whole number");
+        const auto parsed = read_whole_number(text);
+        if (!parsed) fail(command() + ": " + what + " \"" + text + "\" is not a whole number");
+        const int value = *parsed;
         if (value < least || value > kMaxCount)
             fail(command() + ": " + what + " " + text + " is out of range (" + std::to_string(least) + " to " +
                  std::to_string(kMaxCount) + ")");

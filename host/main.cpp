@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host_error.h"
+#include "number_text.h"
 #include "panel.h"
 #include "png_writer.h"
 #include "renderer.h"
@@ -48,27 +49,15 @@ struct Placing {
 };
 
 int parse_int(const std::string& text, const std::string& what) {
-    std::size_t used = 0;
-    int value = 0;
-    try {
-        value = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size()) throw host::HostError(what + ": \"" + text + "\" is not a whole number");
-    return value;
+    const auto value = host::read_whole_number(text);
+    if (!value) throw host::HostError(what + ": \"" + text + "\" is not a whole number");
+    return *value;
 }
 
 double parse_double(const std::string& text, const std::string& what) {
-    std::size_t used = 0;
-    double value = 0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size()) throw host::HostError(what + ": \"" + text + "\" is not a number");
-    return value;
+    const auto value = host::read_number(text);
+    if (!value) throw host::HostError(what + ": \"" + text + "\" is not a number");
+    return *value;
 }
 
 std::pair<std::string, std::string> split(const std::string& text, char separator, const std::string& what) {

@@ -7,6 +7,7 @@
 
 #include "flight_script.h"
 #include "host_error.h"
+#include "number_text.h"
 #include "panel.h"
 #include "panel_layout.h"
 #include "png_writer.h"
@@ -89,11 +90,10 @@ Arguments parse_arguments(int argc, char** argv, bool script_needed) {
             return argv[++i];
         };
         auto number = [&](const std::string& text) {
-            char* end = nullptr;
-            const double parsed = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !(parsed > 0))
+            const auto parsed = read_number(text);
+            if (!parsed || !(*parsed > 0))
                 throw HostError(command + " " + arg + ": \"" + text + "\" is not a positive number");
-            return parsed;
+            return *parsed;
         };
         if (arg == "--frames" && command == "run") {
             arguments.frames = value();
