@@ -45,19 +45,25 @@ void draw_frame(Canvas& canvas, const Canvas& frame, const PanelRect& area, Rgb 
 }  // namespace
 
 Gauge& PanelLayout::place(const std::string& module_path, const std::string& gauge_name, std::optional<int> x,
-                          std::optional<int> y, std::optional<double> width_mm) {
+                          std::optional<int> y, std::optional<double> width_mm, std::optional<int> zoom) {
     if (x.has_value() != y.has_value())
         throw HostError(gauge_name + ": a position needs both x and y");
     if (width_mm && !(*width_mm > 0 && std::isfinite(*width_mm)))
         throw HostError(gauge_name + ": the width must be a positive number of millimetres");
+    if (zoom && (*zoom < 1 || width_mm)) throw HostError(gauge_name + ": the zoom must be a whole number from 1 on, without a width");
     Gauge& gauge = panel_.place(module_path, gauge_name);
     const double default_mm = gauge.header().default_width_mm;
     LayoutSlot slot;
     slot.gauge = &gauge;
     slot.x = x;
     slot.y = y;
-    slot.width_mm = width_mm ? *width_mm : default_mm;
-    slot.scale = (width_mm && default_mm > 0) ? *width_mm / default_mm : 1.0;
+    if (zoom) {
+        slot.scale = *zoom;
+        slot.width_mm = default_mm * *zoom;
+    } else {
+        slot.width_mm = width_mm ? *width_mm : default_mm;
+        slot.scale = (width_mm && default_mm > 0) ? *width_mm / default_mm : 1.0;
+    }
     // The renderer zooms by whole numbers: draw at the next whole zoom up and
     // scale the picture down to the placed size when composing the panel.
     Placement placement;

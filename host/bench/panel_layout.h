@@ -56,10 +56,11 @@ public:
 
     explicit PanelLayout(Panel& panel) : panel_(panel) {}
 
-    // Loads the module (if not yet loaded) and places its gauge. Throws
-    // HostError for a width that is not positive or a gauge already placed.
+    // Loads the module (if not yet loaded) and places its gauge, at its
+    // default width, at `width_mm`, or `zoom` times its bitmap size. Throws
+    // HostError for a width or zoom that is not positive.
     Gauge& place(const std::string& module_path, const std::string& gauge_name, std::optional<int> x = {},
-                 std::optional<int> y = {}, std::optional<double> width_mm = {});
+                 std::optional<int> y = {}, std::optional<double> width_mm = {}, std::optional<int> zoom = {});
 
     // Gives every unpositioned gauge its place; needs their bitmap sizes, so
     // every gauge must be installed.

@@ -160,18 +160,4 @@ void render_tree_into(Canvas& canvas, const ElementTree& tree, int zoom) {
 
 Canvas render_gauge(Gauge& gauge, int zoom) { return render_tree(gauge.tree(), zoom); }
 
-Canvas render_panel(Panel& panel) {
-    int width = 0;
-    int height = 0;
-    for (const auto& gauge : panel.gauges()) {
-        if (gauge->frame().empty()) continue;
-        width = std::max(width, gauge->placement().x + gauge->frame().width());
-        height = std::max(height, gauge->placement().y + gauge->frame().height());
-    }
-    Canvas canvas(width, height);
-    for (const auto& gauge : panel.gauges())
-        if (!gauge->frame().empty()) canvas.paste(gauge->frame(), gauge->placement().x, gauge->placement().y);
-    return canvas;
-}
-
 }  // namespace host

@@ -43,11 +43,6 @@ void render_tree_into(Canvas& canvas, const ElementTree& tree, int zoom = 1);
 // when the gauge is not installed.
 Canvas render_gauge(Gauge& gauge, int zoom = 1);
 
-// Every gauge's last drawn frame (plot_elements) at its placement; the
-// canvas reaches just past the right-most and lowest gauge. Gauges that were
-// never drawn are left out.
-Canvas render_panel(Panel& panel);
-
 // Offset into a strip along one axis, in strip pixels (may be fractional).
 double strip_offset(double value, double minimum, double maximum, int travel);
 

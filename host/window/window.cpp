@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "canvas.h"
-#include "flight_script.h"
+#include "quantities.h"
 #include "host_error.h"
 #include "panel.h"
 #include "panel_layout.h"

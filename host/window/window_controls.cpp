@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "failures.h"
-#include "flight_script.h"
+#include "quantities.h"
 #include "panel.h"
 
 namespace host {

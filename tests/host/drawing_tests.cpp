@@ -89,7 +89,6 @@ TEST(Drawing, ZoomEnlargesEveryGaugePixelAndKeepsNeedlesOnTheirBearing) {
 TEST(Drawing, PlotElementsKeepsTheFrameItDrewAtThePlacementScale) {
     TestbedGauge testbed({.x = 30, .y = 5, .scale = 2});
     EXPECT_TRUE(testbed.gauge().frame().empty()) << "nothing drawn before the first draw";
-    EXPECT_TRUE(host::render_panel(testbed.panel()).empty());
     testbed.set(kHideToken, 1.0);
     testbed.cycles(1);
     const host::Canvas drawn = testbed.gauge().frame();
@@ -99,12 +98,6 @@ TEST(Drawing, PlotElementsKeepsTheFrameItDrewAtThePlacementScale) {
     testbed.set(kHideToken, 0.0);
     testbed.gauge().update();
     EXPECT_EQ(testbed.gauge().frame(), drawn);
-
-    const host::Canvas panel = host::render_panel(testbed.panel());
-    ASSERT_EQ(panel.width(), 30 + 400);
-    ASSERT_EQ(panel.height(), 5 + 280);
-    EXPECT_EQ(panel.pixel(29, 4), (host::Rgb{0, 0, 0})) << "no gauge there";
-    EXPECT_EQ(panel.pixel(30 + 50, 5 + 200), drawn.pixel(50, 200));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "flight_script.h"
+#include "flight_runner.h"
 #include "panel.h"
 #include "panel_layout.h"
 

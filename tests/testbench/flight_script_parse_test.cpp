@@ -123,12 +123,12 @@ TEST(FlightScriptParse, ErrorsNameTheFileTheLineAndWhatIsWrong) {
     };
     const Case cases[] = {
         {"place Corvane.gau:Corvane\nfly 3\n",
-         "flight.txt:2: unknown step \"fly\" (expected place, set, ramp, update, click, frame, record, fail or clear)"},
+         "flight.txt:2: unknown step \"fly\" (expected place, set, ramp, update, click, probe, frame, png, record, fail or clear)"},
         {"place Corvane.gau\n", "flight.txt:1: place: expected MODULE:GAUGE, such as Corvane.gau:Corvane, found \"Corvane.gau\""},
         {"place Corvane.gau:Corvane at 10\n", "flight.txt:1: place: y is missing"},
         {"place Corvane.gau:Corvane width 0\n", "flight.txt:1: place: the width must be more than 0 millimetres"},
         {"place Corvane.gau:Corvane at 1 2 at 3 4\n",
-         "flight.txt:1: place: expected 'at X Y' or 'width MM', found \"at\""},
+         "flight.txt:1: place: expected 'at X Y', 'width MM' or 'zoom Z', found \"at\""},
         {"update 1\nplace Corvane.gau:Corvane\n",
          "flight.txt:2: place: every gauge must be placed before the other steps"},
         {"\n\nset speed 250\n",

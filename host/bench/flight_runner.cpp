@@ -1,0 +1,83 @@
+#include "flight_runner.h"
+
+#include "panel.h"
+#include "panel_layout.h"
+#include "script_steps.h"
+
+namespace host {
+
+FlightRunner::FlightRunner(PanelLayout& layout, std::string module_folder)
+    : layout_(layout), module_folder_(std::move(module_folder)) {}
+
+Panel& FlightRunner::panel() const { return layout_.panel(); }
+
+std::string FlightRunner::module_path(const std::string& module) const {
+    const bool absolute = (!module.empty() && (module[0] == '/' || module[0] == '\\')) ||
+                          (module.size() > 1 && module[1] == ':');
+    if (absolute || module_folder_.empty()) return module;
+    return module_folder_ + "/" + module;
+}
+
+void FlightRunner::run(const FlightScript& script, const FlightObserver& observer, bool keep_running) {
+    // The observer is the caller's for this run only.
+    struct ObserverInUse {
+        const FlightObserver*& slot;
+        ~ObserverInUse() { slot = nullptr; }
+    } in_use{observer_ = &observer};
+    total_updates_ = updates_done_ + script.total_updates();
+    int last_line = 0;
+    for (const auto& step : script.steps) {
+        last_line = step.line;
+        const StepType& type = step_type(step.kind);
+        try {
+            if (type.starts_gauges) start_gauges();
+            type.run(*this, step);
+        } catch (const ScriptError&) {
+            throw;
+        } catch (const std::exception& error) {
+            throw ScriptError(script.where(step.line), error.what());
+        }
+        if (observer.after_step) observer.after_step(step);
+    }
+    try {
+        if (!keep_running) kill_gauges();
+    } catch (const std::exception& error) {
+        throw ScriptError(script.where(last_line), std::string("at the end of the flight: ") + error.what());
+    }
+}
+
+void FlightRunner::start_gauges() {
+    if (started_) return;
+    if (layout_.slots().empty()) throw HostError("no gauge is placed on the panel (a script places one with 'place')");
+    for (const auto& slot : layout_.slots()) slot.gauge->start();
+    layout_.arrange();
+    started_ = true;
+}
+
+void FlightRunner::kill_gauges() {
+    if (!started_) return;
+    started_ = false;
+    for (const auto& slot : layout_.slots())
+        if (slot.gauge->installed()) slot.gauge->kill();
+}
+
+void FlightRunner::cycle(const Step& step) {
+    layout_.panel().cycle();
+    ++updates_done_;
+    if (observer_ && observer_->progress) observer_->progress(updates_done_, total_updates_);
+    if (record_every_ > 0 && ++updates_since_frame_ == record_every_) {
+        updates_since_frame_ = 0;
+        write_frame("", step);
+    }
+}
+
+void FlightRunner::write_frame(const std::string& label, const Step& step) {
+    ++frames_written_;
+    if (observer_ && observer_->frame) observer_->frame(frames_written_, label, step);
+}
+
+void FlightRunner::report(const std::string& line) const {
+    if (observer_ && observer_->report) observer_->report(line);
+}
+
+}  // namespace host

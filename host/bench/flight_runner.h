@@ -1,0 +1,74 @@
+// Plays a flight script against a panel: places its gauges, starts them
+// before the first step that needs them, carries out every step in order
+// and kills the gauges at the end. Each update cycle runs every gauge's
+// update, generate and draw.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "flight_script.h"
+
+namespace host {
+
+class Panel;
+class PanelLayout;
+
+// What the runner tells while it plays a script; every part may be empty.
+struct FlightObserver {
+    // A frame is due: `number` counts from 1, `label` is the frame step's.
+    std::function<void(int number, const std::string& label, const Step& step)> frame;
+    // After each step.
+    std::function<void(const Step& step)> after_step;
+    // After each update cycle: updates done and due in the whole script.
+    std::function<void(long done, long total)> progress;
+    // A line a step has to tell (what a click or probe found, a file written).
+    std::function<void(const std::string& line)> report;
+};
+
+class FlightRunner {
+public:
+    FlightRunner(PanelLayout& layout, std::string module_folder);
+
+    // Plays every step. Errors of a step, the gauges' own included, are
+    // thrown as ScriptError naming the step's line. Kills the gauges at the
+    // end unless keep_running (the window goes on flying them).
+    void run(const FlightScript& script, const FlightObserver& observer = {}, bool keep_running = false);
+
+    // Installs and initializes every placed gauge and draws it once, then
+    // gives unpositioned gauges their places; does nothing the second time.
+    void start_gauges();
+    bool started() const { return started_; }
+    void kill_gauges();
+
+    long updates_done() const { return updates_done_; }
+    int frames_written() const { return frames_written_; }
+
+    // --- What the steps do their work with (script_steps.cpp). ------------
+    Panel& panel() const;
+    PanelLayout& layout() const { return layout_; }
+    // A module named in a place step: relative paths lie in the module folder.
+    std::string module_path(const std::string& module) const;
+    // One update cycle of every gauge, with the frames a record step asked for.
+    void cycle(const Step& step);
+    void write_frame(const std::string& label, const Step& step);
+    // Frames after every `updates` cycles from now on (0: none).
+    void record_every(int updates) {
+        record_every_ = updates;
+        updates_since_frame_ = 0;
+    }
+    void report(const std::string& line) const;
+
+private:
+    PanelLayout& layout_;
+    std::string module_folder_;
+    const FlightObserver* observer_ = nullptr;
+    bool started_ = false;
+    long updates_done_ = 0;
+    long total_updates_ = 0;
+    int frames_written_ = 0;
+    int record_every_ = 0;
+    int updates_since_frame_ = 0;
+};
+
+}  // namespace host

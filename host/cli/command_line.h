@@ -1,0 +1,75 @@
+// Reading a command's arguments against a table of its options: each option
+// is named once, with the value it takes, its one-line help and what it
+// sets, and the command's help text is printed from the same table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host_error.h"
+#include "number_text.h"
+
+namespace host {
+
+template <typename Settings>
+struct Option {
+    const char* name;        // "--frames"
+    const char* value_name;  // "DIR", or nullptr for an option that takes no value
+    const char* help;
+    void (*apply)(Settings& settings, const std::string& value);
+};
+
+// Applies every option of `arguments` in order; every other argument goes
+// to `operand`.
+template <typename Settings>
+void read_arguments(const std::string& command, const std::vector<std::string>& arguments,
+                    const std::vector<Option<Settings>>& options, Settings& settings,
+                    void (*operand)(Settings& settings, const std::string& argument)) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const Option<Settings>* option = nullptr;
+        for (const auto& candidate : options)
+            if (argument == candidate.name) option = &candidate;
+        if (!option) {
+            if (argument.size() > 1 && argument[0] == '-')
+                throw HostError(command + ": unknown option \"" + argument + "\" (panelhost --help lists them)");
+            operand(settings, argument);
+            continue;
+        }
+        std::string value;
+        if (option->value_name) {
+            if (i + 1 >= arguments.size())
+                throw HostError(command + " " + argument + ": " + option->value_name + " must follow");
+            value = arguments[++i];
+        }
+        option->apply(settings, value);
+    }
+}
+
+// "  --frames DIR    help" lines, one per option.
+template <typename Settings>
+std::string options_help(const std::vector<Option<Settings>>& options) {
+    std::string text;
+    for (const auto& option : options) {
+        std::string left = std::string("  ") + option.name + (option.value_name ? std::string(" ") + option.value_name : "");
+        if (left.size() < 26) left.resize(26, ' ');
+        text += left + " " + option.help + "\n";
+    }
+    return text;
+}
+
+// A positive number given to an option, or a HostError naming the option.
+inline double positive_number(const std::string& option, const std::string& text) {
+    const auto value = read_number(text);
+    if (!value || !(*value > 0)) throw HostError(option + ": \"" + text + "\" is not a positive number");
+    return *value;
+}
+
+// A whole number from 1 on given to an option.
+inline int positive_whole_number(const std::string& option, const std::string& text) {
+    const auto value = read_whole_number(text);
+    if (!value || *value < 1) throw HostError(option + ": \"" + text + "\" is not a whole number from 1 on");
+    return *value;
+}
+
+}  // namespace host

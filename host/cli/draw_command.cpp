@@ -1,0 +1,188 @@
+// panelhost draw: gauges and steps given as options. The options become the
+// steps of a flight script (place, set, update, click, probe, png), run by
+// the same runner as a script file, on the same panel.
+#include <windows.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "commands.h"
+#include "flight_runner.h"
+#include "panel.h"
+#include "panel_layout.h"
+
+namespace host {
+
+namespace {
+
+struct Placing {
+    std::string origin;  // the argument as written
+    std::string path;
+    std::string name;
+    std::optional<std::pair<std::string, std::string>> corner;
+};
+
+struct DrawSettings {
+    std::optional<int> zoom;
+    bool print_log = false;
+    std::vector<Placing> placings;
+    // Each step option as written, and as the words of a script step.
+    std::vector<std::pair<std::string, std::vector<std::string>>> steps;
+};
+
+std::pair<std::string, std::string> split(const std::string& text, char separator, const std::string& what) {
+    const auto at = text.find(separator);
+    if (at == std::string::npos) throw HostError(what + ": expected '" + separator + "' in \"" + text + "\"");
+    return {text.substr(0, at), text.substr(at + 1)};
+}
+
+// A full path for a module named on the command line: it means the file as
+// named from the current folder.
+std::string full_path(const std::string& path) {
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return length == 0 || length >= MAX_PATH ? path : std::string(full, length);
+}
+
+// MODULE.gau[:GAUGE][@X,Y]; a drive letter's colon ("Z:/...") is part of the path.
+void add_placing(DrawSettings& settings, const std::string& argument) {
+    Placing placing;
+    placing.origin = argument;
+    std::string text = argument;
+    if (const auto at = text.rfind('@'); at != std::string::npos) {
+        placing.corner = split(text.substr(at + 1), ',', argument);
+        text.erase(at);
+    }
+    const auto colon = text.rfind(':');
+    if (colon != std::string::npos && colon > 1 && text.find_first_of("/\\", colon) == std::string::npos) {
+        placing.name = text.substr(colon + 1);
+        text.erase(colon);
+    }
+    placing.path = full_path(text);
+    if (placing.name.empty()) {
+        const auto slash = text.find_last_of("/\\");
+        std::string file = slash == std::string::npos ? text : text.substr(slash + 1);
+        if (const auto dot = file.rfind('.'); dot != std::string::npos) file.erase(dot);
+        placing.name = file;
+    }
+    settings.placings.push_back(placing);
+}
+
+// [GAUGE:]X,Y as the words GAUGE X Y; the first gauge placed when none is named.
+std::vector<std::string> gauge_point(const DrawSettings& settings, const std::string& value, const std::string& what) {
+    std::string gauge;
+    std::string point = value;
+    if (const auto colon = value.find(':'); colon != std::string::npos) {
+        gauge = value.substr(0, colon);
+        point = value.substr(colon + 1);
+    } else if (!settings.placings.empty()) {
+        gauge = settings.placings.front().name;
+    }
+    auto [x, y] = split(point, ',', what);
+    return {gauge, x, y};
+}
+
+void add_step(DrawSettings& settings, const std::string& origin, std::vector<std::string> words) {
+    settings.steps.emplace_back(origin, std::move(words));
+}
+
+const std::vector<Option<DrawSettings>>& draw_options() {
+    static const std::vector<Option<DrawSettings>> options = {
+        {"--zoom", "N", "draw every gauge N times as large (a whole number)",
+         [](DrawSettings& s, const std::string& v) { s.zoom = positive_whole_number("--zoom", v); }},
+        {"--log", nullptr, "print every service the gauges called, at the end",
+         [](DrawSettings& s, const std::string&) { s.print_log = true; }},
+        {"--set", "TOKEN=VALUE", "set host variable TOKEN (a number) to VALUE",
+         [](DrawSettings& s, const std::string& v) {
+             auto [token, value] = split(v, '=', "--set " + v);
+             add_step(s, "--set " + v, {"set", token, value});
+         }},
+        {"--named", "NAME=VALUE", "set the named panel variable NAME to VALUE",
+         [](DrawSettings& s, const std::string& v) {
+             auto [name, value] = split(v, '=', "--named " + v);
+             add_step(s, "--named " + v, {"set", "var:" + name, value});
+         }},
+        {"--updates", "N", "run N cycles: update, generate and draw of every gauge",
+         [](DrawSettings& s, const std::string& v) { add_step(s, "--updates " + v, {"update", v}); }},
+        {"--click", "[GAUGE:]X,Y", "click at pixel (X, Y) of the gauge (default: the first)",
+         [](DrawSettings& s, const std::string& v) {
+             auto words = gauge_point(s, v, "--click " + v);
+             words.insert(words.begin(), "click");
+             add_step(s, "--click " + v, words);
+         }},
+        {"--probe", "[GAUGE:]X,Y", "print the help id and cursor at pixel (X, Y) of the gauge",
+         [](DrawSettings& s, const std::string& v) {
+             auto words = gauge_point(s, v, "--probe " + v);
+             words.insert(words.begin(), "probe");
+             add_step(s, "--probe " + v, words);
+         }},
+        {"--png", "PATH", "write the panel as last drawn to a PNG file",
+         [](DrawSettings& s, const std::string& v) { add_step(s, "--png " + v, {"png", v}); }},
+    };
+    return options;
+}
+
+// The options as a flight script: every gauge placed first, then the steps
+// in the order given.
+FlightScript draw_script(const DrawSettings& settings) {
+    FlightScript script;
+    script.file = "command line";
+    for (const auto& placing : settings.placings) {
+        std::vector<std::string> words = {"place", placing.path + ":" + placing.name};
+        if (placing.corner) words.insert(words.end(), {"at", placing.corner->first, placing.corner->second});
+        if (settings.zoom) words.insert(words.end(), {"zoom", std::to_string(*settings.zoom)});
+        script.origins.push_back(placing.origin);
+        append_step(script, words, static_cast<int>(script.origins.size()));
+    }
+    for (const auto& [origin, words] : settings.steps) {
+        script.origins.push_back(origin);
+        append_step(script, words, static_cast<int>(script.origins.size()));
+    }
+    return script;
+}
+
+std::string draw_help() {
+    return "  Places the gauge GAUGE (default: the module's file name without .gau) of each\n"
+           "  module on one panel, left to right 10 pixels apart unless @X,Y gives its\n"
+           "  top-left corner in panel pixels, and carries out the steps in the order\n"
+           "  given, as a flight script would. The gauges start before the first step\n"
+           "  that needs them (or at the end), and are killed at the end.\n" +
+           options_help(draw_options());
+}
+
+int draw(const std::vector<std::string>& arguments) {
+    DrawSettings settings;
+    read_arguments<DrawSettings>("draw", arguments, draw_options(), settings, add_placing);
+    if (settings.placings.empty()) throw HostError("draw: no gauge module is named (panelhost --help)");
+    const FlightScript script = draw_script(settings);
+
+    Panel panel;
+    PanelLayout layout(panel);
+    FlightRunner runner(layout, "");
+    FlightObserver observer;
+    observer.report = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    runner.run(script, observer, true);
+    try {
+        runner.start_gauges();
+        runner.kill_gauges();
+    } catch (const std::exception& error) {
+        throw ScriptError("at the end", error.what());
+    }
+    if (settings.print_log) {
+        if (panel.log().dropped())
+            std::printf("(%u earlier service calls not kept)\n", static_cast<unsigned>(panel.log().dropped()));
+        for (const auto& line : panel.log().lines()) std::printf("%s\n", line.c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+const Command kDrawCommand = {
+    "draw", "[--zoom N] [--log] MODULE.gau[:GAUGE][@X,Y]... [STEP]...",
+    "place gauges on a panel, drive and click them, write the panel as a PNG", draw_help, draw};
+
+}  // namespace host
