@@ -73,6 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The tens carry alone; 7.97 only if the carry is taken as
         // digit - (1 - fraction) x 10 + 1 in that order.
         KnotsCase{"k129_03", 129.03, {9.0, 7.97, 0.9699999999999989}},
+        // The units just short of 9 (f2 = 0.8949999999999987, not above
+        // 0.9): no carry, the tens drum stands on "2".
+        KnotsCase{"k128_95", 128.95, {9.0, 8.0, 1.0500000000000131}},
+        // Units at 9 exactly: 129 / 100 rounds up to 1.2900000000000000355,
+        // so f2 = 0.9000000000000004, just above 0.9; the tens drum has begun
+        // its carry, T = 2 - 0.9999999999999964 + 1.
+        KnotsCase{"k129", 129.0, {9.0, 7.9999999999999964, 0.9999999999999964}},
+        // The tens at 9 and the units just short of 9 (f1 = 0.9895 above
+        // 0.9, f2 = 0.8949999999999978 not): neither the tens nor the
+        // hundreds carry.
+        KnotsCase{"k198_95", 198.95, {9.0, 1.0, 1.050000000000022}},
         // "085": the hundreds drum shows "0", not a blank.
         KnotsCase{"k85", 85.0, {10.0, 2.0, 5.0}},
         KnotsCase{"k0", 0.0, {10.0, 10.0, 10.0}},
