@@ -19,9 +19,12 @@ using u64 = std::uint64_t;
 
 // m * 5^1074 < 2^53 * 2^2494 = 2^2547 bits, the largest number needed.
 constexpr int kLimbs = 80;
-// Decimal digits of such a number (767), plus the leading zeros of its
-// last nine-digit chunk.
+// Room for the decimal digits of such a number (767) and the leading zeros
+// of its last four-digit chunk.
 constexpr int kMaxDigits = 792;
+// The digits come out four at a time: 10^4 is below 2^16, as divide needs.
+constexpr u32 kChunk = 10000;
+constexpr int kChunkDigits = 4;
 constexpr int kSignificantDigits = 17;
 
 // A whole number in 32-bit limbs, least significant first.
@@ -40,16 +43,22 @@ void multiply(WholeNumber& number, u32 factor) {
     if (carry != 0) number.limb[number.used++] = static_cast<u32>(carry);
 }
 
-// Divides in place and returns the remainder.
+// Divides in place by a divisor below 2^16 and returns the remainder. Each
+// limb is taken as two 16-bit halves: the remainder carried in is below the
+// divisor, so every partial dividend (remainder << 16 | half) stays below
+// 2^32 and every partial quotient below 2^16. All of it is 32-bit
+// arithmetic, which needs no division routine from the compiler's run-time
+// library.
 u32 divide(WholeNumber& number, u32 divisor) {
-    u64 remainder = 0;
+    u32 remainder = 0;
     for (int i = number.used - 1; i >= 0; --i) {
-        const u64 current = (remainder << 32) | number.limb[i];
-        number.limb[i] = static_cast<u32>(current / divisor);
-        remainder = current % divisor;
+        const u32 high = (remainder << 16) | (number.limb[i] >> 16);
+        const u32 low = ((high % divisor) << 16) | (number.limb[i] & 0xFFFF);
+        number.limb[i] = ((high / divisor) << 16) | (low / divisor);
+        remainder = low % divisor;
     }
     while (number.used > 0 && number.limb[number.used - 1] == 0) --number.used;
-    return static_cast<u32>(remainder);
+    return remainder;
 }
 
 // The value 0.d[0] d[1] ... d[count - 1] * 10^point, d[0] not 0 (count 0
@@ -83,11 +92,11 @@ void expand(u64 mantissa, int exponent, DecimalDigits& out) {
         shift = -exponent;
     }
 
-    // Nine digits at a time, from the right end of the buffer leftward.
+    // Four digits at a time, from the right end of the buffer leftward.
     int first = kMaxDigits;
     while (number.used > 0) {
-        u32 chunk = divide(number, 1000000000);
-        for (int i = 0; i < 9; ++i) {
+        u32 chunk = divide(number, kChunk);
+        for (int i = 0; i < kChunkDigits; ++i) {
             out.buffer[--first] = static_cast<char>(chunk % 10);
             chunk /= 10;
         }
