@@ -6,6 +6,7 @@
 # same bytes as the build in DIST_DIR. Only those three targets are built.
 # The copy and its build are removed when they match and kept for a look
 # when they do not.
+cmake_minimum_required(VERSION 3.20)
 foreach(variable SOURCE_DIR BINARY_DIR DIST_DIR WORK_DIR GENERATOR BUILD_TYPE JOBS)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "compare_two_builds.cmake: ${variable} is not set")
