@@ -20,11 +20,12 @@ using u64 = std::uint64_t;
 // m * 5^1074 < 2^53 * 2^2494 = 2^2547 bits, the largest number needed.
 constexpr int kLimbs = 80;
 // Room for the decimal digits of such a number (767) and the leading zeros
-// of its last four-digit chunk.
+// of its last nine-digit chunk.
 constexpr int kMaxDigits = 792;
-// The digits come out four at a time: 10^4 is below 2^16, as divide needs.
-constexpr u32 kChunk = 10000;
-constexpr int kChunkDigits = 4;
+// The digits come out nine at a time: 10^9 is the largest power of ten
+// below 2^32.
+constexpr u32 kChunk = 1000000000;
+constexpr int kChunkDigits = 9;
 constexpr int kSignificantDigits = 17;
 
 // A whole number in 32-bit limbs, least significant first.
@@ -43,19 +44,20 @@ void multiply(WholeNumber& number, u32 factor) {
     if (carry != 0) number.limb[number.used++] = static_cast<u32>(carry);
 }
 
-// Divides in place by a divisor below 2^16 and returns the remainder. Each
-// limb is taken as two 16-bit halves: the remainder carried in is below the
-// divisor, so every partial dividend (remainder << 16 | half) stays below
-// 2^32 and every partial quotient below 2^16. All of it is 32-bit
-// arithmetic, which needs no division routine from the compiler's run-time
-// library.
+// Divides in place and returns the remainder. Each step divides the
+// remainder so far and the next limb, a 64-bit number whose high half (the
+// remainder) is below the divisor, so its quotient fits 32 bits: that is the
+// processor's own 64-by-32-bit division (DIV), which the compiler does not
+// use for a 64-bit quotient; it would call a run-time library routine.
 u32 divide(WholeNumber& number, u32 divisor) {
     u32 remainder = 0;
     for (int i = number.used - 1; i >= 0; --i) {
-        const u32 high = (remainder << 16) | (number.limb[i] >> 16);
-        const u32 low = ((high % divisor) << 16) | (number.limb[i] & 0xFFFF);
-        number.limb[i] = ((high / divisor) << 16) | (low / divisor);
-        remainder = low % divisor;
+        u32 quotient;
+        asm("divl %[divisor]"
+            : "=a"(quotient), "=d"(remainder)
+            : "a"(number.limb[i]), "d"(remainder), [divisor] "rm"(divisor)
+            : "cc");
+        number.limb[i] = quotient;
     }
     while (number.used > 0 && number.limb[number.used - 1] == 0) --number.used;
     return remainder;
@@ -92,7 +94,7 @@ void expand(u64 mantissa, int exponent, DecimalDigits& out) {
         shift = -exponent;
     }
 
-    // Four digits at a time, from the right end of the buffer leftward.
+    // Nine digits at a time, from the right end of the buffer leftward.
     int first = kMaxDigits;
     while (number.used > 0) {
         u32 chunk = divide(number, kChunk);
