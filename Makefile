@@ -3,6 +3,7 @@
 # make preview  the same, then render the gauges to images in preview/
 # make artwork  redraw the committed bitmaps (needs Cairo; installs it)
 # make bench    the same as make, then measure what the gauges cost (see README)
+# make release  the same as make, then the zip for simulator users in dist/
 
 BUILD_DIR  ?= build
 JOBS       ?= $(shell nproc)
@@ -16,7 +17,7 @@ export WINEARCH         := win32
 DEPS_STAMP   := $(BUILD_DIR)/.deps-installed
 PREFIX_STAMP := $(BUILD_DIR)/.wineprefix-ready
 
-.PHONY: all build test preview artwork bench clean
+.PHONY: all build test preview artwork bench release clean
 
 all: build
 
@@ -45,6 +46,9 @@ artwork:
 
 bench: build
 	cd $(BUILD_DIR) && wine tools/bench/bench.exe $(abspath dist/Corvane.gau) $(abspath dist/Brisolt.gau)
+
+release: build
+	cmake --build $(BUILD_DIR) --target release
 
 clean:
 	rm -rf $(BUILD_DIR) dist preview

@@ -19,9 +19,13 @@ using u64 = std::uint64_t;
 
 // m * 5^1074 < 2^53 * 2^2494 = 2^2547 bits, the largest number needed.
 constexpr int kLimbs = 80;
-// Decimal digits of such a number (767), plus the leading zeros of its
-// last nine-digit chunk.
+// Room for the decimal digits of such a number (767) and the leading zeros
+// of its last nine-digit chunk.
 constexpr int kMaxDigits = 792;
+// The digits come out nine at a time: 10^9 is the largest power of ten
+// below 2^32.
+constexpr u32 kChunk = 1000000000;
+constexpr int kChunkDigits = 9;
 constexpr int kSignificantDigits = 17;
 
 // A whole number in 32-bit limbs, least significant first.
@@ -40,16 +44,23 @@ void multiply(WholeNumber& number, u32 factor) {
     if (carry != 0) number.limb[number.used++] = static_cast<u32>(carry);
 }
 
-// Divides in place and returns the remainder.
+// Divides in place and returns the remainder. Each step divides the
+// remainder so far and the next limb, a 64-bit number whose high half (the
+// remainder) is below the divisor, so its quotient fits 32 bits: that is the
+// processor's own 64-by-32-bit division (DIV), which the compiler does not
+// use for a 64-bit quotient; it would call a run-time library routine.
 u32 divide(WholeNumber& number, u32 divisor) {
-    u64 remainder = 0;
+    u32 remainder = 0;
     for (int i = number.used - 1; i >= 0; --i) {
-        const u64 current = (remainder << 32) | number.limb[i];
-        number.limb[i] = static_cast<u32>(current / divisor);
-        remainder = current % divisor;
+        u32 quotient;
+        asm("divl %[divisor]"
+            : "=a"(quotient), "=d"(remainder)
+            : "a"(number.limb[i]), "d"(remainder), [divisor] "rm"(divisor)
+            : "cc");
+        number.limb[i] = quotient;
     }
     while (number.used > 0 && number.limb[number.used - 1] == 0) --number.used;
-    return static_cast<u32>(remainder);
+    return remainder;
 }
 
 // The value 0.d[0] d[1] ... d[count - 1] * 10^point, d[0] not 0 (count 0
@@ -86,8 +97,8 @@ void expand(u64 mantissa, int exponent, DecimalDigits& out) {
     // Nine digits at a time, from the right end of the buffer leftward.
     int first = kMaxDigits;
     while (number.used > 0) {
-        u32 chunk = divide(number, 1000000000);
-        for (int i = 0; i < 9; ++i) {
+        u32 chunk = divide(number, kChunk);
+        for (int i = 0; i < kChunkDigits; ++i) {
             out.buffer[--first] = static_cast<char>(chunk % 10);
             chunk /= 10;
         }

@@ -43,7 +43,9 @@ s32 to_integer(double value) {
     return static_cast<s32>(static_cast<u32>(whole));
 }
 
-double write_percent(TextField& field, double raw) {
+// One body for the eight N1 and N2 callbacks, not a copy inlined into each:
+// that would cost the module another 512-byte block of code.
+[[gnu::noinline]] double write_percent(TextField& field, double raw) {
     double percent = raw / raw_per_percent;
     // Strictly greater: 110 itself stays, and a value that is not a number
     // passes on (and prints as 000).

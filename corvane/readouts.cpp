@@ -22,7 +22,10 @@ double mach_tenths_pos;
 double mach_hundredths_pos;
 
 // Each reading moves the shown value a tenth of the way toward it, except
-// that a shown value of exactly 0 takes the reading as it is.
+// that a shown value of exactly 0 takes the reading as it is. A reading that
+// is not a finite number (NaN, an infinity) leaves the shown value as it
+// was: taken in, it would make the shown value NaN, and the smoothing could
+// never leave NaN again, so one bad sample would freeze every drum.
 constexpr double kSmoothingSteps = 10.0;
 constexpr double kHighestKnots = 999.0;
 constexpr double kMachScale = 2048.0;      // token 64 counts 2048 to a tenth of Mach
@@ -50,12 +53,14 @@ double rolled_on(double digit, double lower_fraction) {
 }
 
 double smoothed(double shown, double reading) {
+    if (!__builtin_isfinite(reading)) return shown;
     if (shown != 0.0) return shown + (reading - shown) / kSmoothingSteps;
     return reading;
 }
 
 void update_knots() {
     double knots = airspeed_var.value;
+    // Before the test for a finite reading: +infinity is taken as 999.
     if (knots > kHighestKnots) knots = kHighestKnots;
     filtered_knots = smoothed(filtered_knots, knots);
     if (filtered_knots < 0.0) filtered_knots = 0.0;

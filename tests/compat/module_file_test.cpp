@@ -242,11 +242,11 @@ TEST_P(ModuleFile, ResourcesHoldThePaletteBitmapsAndTheVersion) {
     EXPECT_TRUE(version_found);
 }
 
-TEST_P(ModuleFile, StaysWithinItsBitmapsPlus24KiB) {
+TEST_P(ModuleFile, StaysWithinItsBitmapsPlus16KiB) {
     std::size_t bitmaps = 0;
     for (const compat::Resource& resource : file.resources())
         if (resource.type == 2) bitmaps += resource.size;
-    EXPECT_LE(file.file_size(), bitmaps + 24 * 1024)
+    EXPECT_LE(file.file_size(), bitmaps + 16 * 1024)
         << GetParam().file_name << " is " << file.file_size() << " bytes, its bitmaps " << bitmaps << " bytes";
 }
 

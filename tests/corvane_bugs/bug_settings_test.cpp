@@ -308,6 +308,9 @@ struct BlockedSave {
     // false where the obstacle cannot be built.
     std::function<bool(const WorkingFolder&, std::function<void()>& undo)> block;
     std::optional<std::string> file_after;  // the settings file's bytes after the kill
+    // A file of the obstacle's own that the save can neither move nor
+    // remove, so it is left in the folder holding the line the kill wrote.
+    const char* held_file = nullptr;
 };
 
 void PrintTo(const BlockedSave& blocked, std::ostream* out) { *out << blocked.name; }
@@ -340,6 +343,19 @@ const BlockedSave kBlockedSaves[] = {
          return held != INVALID_HANDLE_VALUE;
      },
      kOldLine},
+    // The new line is written whole, but it cannot take the settings file's
+    // place: the new file is held open by someone who allows reading and
+    // writing but not deleting or renaming. The one-step replace fails, so
+    // the save moves the old file aside, fails again to put the new one in
+    // its place, and puts the old file back.
+    {"TheNewFileCannotTakeTheSettingsFilesPlace",
+     [](const WorkingFolder& folder, std::function<void()>& undo) {
+         HANDLE held = CreateFileA(folder.file(kNewFile).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+         undo = [held] { CloseHandle(held); };
+         return held != INVALID_HANDLE_VALUE;
+     },
+     kOldLine, kNewFile},
     {"TheSettingsFileIsAFolder",
      [](const WorkingFolder& folder, std::function<void()>&) {
          return DeleteFileA(folder.file(kSettingsFile).c_str()) &&
@@ -367,8 +383,17 @@ TEST_P(BlockedSettingsWrite, KillStillCompletesAndTheOldFileSurvives) {
     EXPECT_FALSE(corvane.gauge().installed());
     EXPECT_EQ(corvane.gauge().mouse_areas(), nullptr);
     EXPECT_EQ(folder.read(kSettingsFile), blocked.file_after);
-    // No file of the save's own is left behind.
-    for (const std::string& name : folder.names()) EXPECT_EQ(name, kSettingsFile);
+    // No file of the save's own is left behind (no old file moved aside);
+    // only a held file stays, with the complete new line in it.
+    for (const std::string& name : folder.names()) {
+        const bool held = blocked.held_file && name == blocked.held_file;
+        EXPECT_TRUE(name == kSettingsFile || held) << name << " is left in the folder";
+    }
+    if (blocked.held_file) {
+        const auto held = folder.read(blocked.held_file);
+        ASSERT_TRUE(held) << blocked.held_file << " is gone";
+        EXPECT_TRUE(held->ends_with(" 0.000000 0.000000 0 0 0\r\n")) << *held;
+    }
     // The gauge lives on: the next install reads the file that survived, or
     // without one keeps the bugs in memory.
     corvane.gauge().start();

@@ -3,10 +3,15 @@
 // the double-precision results of the readout arithmetic, compared exactly:
 // a drum position is 10 - digit, and the rounding of each step shows in the
 // last bits.
+#include <limits>
+
 #include "corvane_chain.h"
 
 namespace corvane_test {
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 struct KnotsPositions {
     double hundreds, tens, units;
@@ -68,6 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The tens carry alone; 7.97 only if the carry is taken as
         // digit - (1 - fraction) x 10 + 1 in that order.
         KnotsCase{"k129_03", 129.03, {9.0, 7.97, 0.9699999999999989}},
+        // The units just short of 9 (f2 = 0.8949999999999987, not above
+        // 0.9): no carry, the tens drum stands on "2".
+        KnotsCase{"k128_95", 128.95, {9.0, 8.0, 1.0500000000000131}},
+        // Units at 9 exactly: 129 / 100 rounds up to 1.2900000000000000355,
+        // so f2 = 0.9000000000000004, just above 0.9; the tens drum has begun
+        // its carry, T = 2 - 0.9999999999999964 + 1.
+        KnotsCase{"k129", 129.0, {9.0, 7.9999999999999964, 0.9999999999999964}},
+        // The tens at 9 and the units just short of 9 (f1 = 0.9895 above
+        // 0.9, f2 = 0.8949999999999978 not): neither the tens nor the
+        // hundreds carry.
+        KnotsCase{"k198_95", 198.95, {9.0, 1.0, 1.050000000000022}},
         // "085": the hundreds drum shows "0", not a blank.
         KnotsCase{"k85", 85.0, {10.0, 2.0, 5.0}},
         KnotsCase{"k0", 0.0, {10.0, 10.0, 10.0}},
@@ -122,7 +138,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A reading of 0 is shown as 0; the next reading is taken as it is.
         KnotsSequence{"after_0", {{0.0, {10.0, 10.0, 10.0}}, {150.0, {9.0, 5.0, 10.0}}, {160.0, {9.0, 5.0, 9.000000000000004}}}},
         // A value set up to 0 behaves the same.
-        KnotsSequence{"after_below_0", {{-5.0, {10.0, 10.0, 10.0}}, {140.0, {9.0, 6.000000000000009, 8.881784197001252e-15}}}}),
+        KnotsSequence{"after_below_0", {{-5.0, {10.0, 10.0, 10.0}}, {140.0, {9.0, 6.000000000000009, 8.881784197001252e-15}}}},
+        // A reading that is not a finite number among steady readings of
+        // 250: the drums hold "250" through it and after it.
+        KnotsSequence{"nan_among_steady",
+                      {{250.0, {8.0, 5.0, 10.0}}, {250.0, {8.0, 5.0, 10.0}}, {kNaN, {8.0, 5.0, 10.0}},
+                       {250.0, {8.0, 5.0, 10.0}}, {250.0, {8.0, 5.0, 10.0}}}},
+        KnotsSequence{"minus_infinity_among_steady",
+                      {{250.0, {8.0, 5.0, 10.0}}, {-kInfinity, {8.0, 5.0, 10.0}}, {250.0, {8.0, 5.0, 10.0}}}},
+        // +infinity is first taken as 999, a finite reading: 250 + 749 / 10
+        // = 324.9, then back toward 250: 324.9 - 74.9 / 10 = 317.41.
+        KnotsSequence{"plus_infinity_taken_as_999",
+                      {{250.0, {8.0, 5.0, 10.0}}, {kInfinity, {7.0, 8.0, 5.100000000000033}},
+                       {250.0, {7.0, 9.0, 2.59000000000003}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Mach, each from a freshly loaded module.
@@ -217,7 +245,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A reading that pulls the smoothed value below 0 sets it to 0, so
         // the next reading is shown as it is.
         MachSequence{"after_below_0",
-                     {{10240.0, true, {5.0, 10.0}}, {-200000.0, false, {5.0, 10.0}}, {10240.0, true, {5.0, 10.0}}}}),
+                     {{10240.0, true, {5.0, 10.0}}, {-200000.0, false, {5.0, 10.0}}, {10240.0, true, {5.0, 10.0}}}},
+        // A reading that is not a finite number among steady readings of
+        // Mach 0.8: the window stays open on ".80" through it and after it.
+        MachSequence{"nan_among_steady",
+                     {{16384.0, true, {2.0, 10.0}}, {16384.0, true, {2.0, 10.0}}, {kNaN, true, {2.0, 10.0}},
+                      {16384.0, true, {2.0, 10.0}}, {16384.0, true, {2.0, 10.0}}}},
+        MachSequence{"plus_infinity_among_steady",
+                     {{16384.0, true, {2.0, 10.0}}, {kInfinity, true, {2.0, 10.0}}, {16384.0, true, {2.0, 10.0}}}},
+        MachSequence{"minus_infinity_among_steady",
+                     {{16384.0, true, {2.0, 10.0}}, {-kInfinity, true, {2.0, 10.0}}, {16384.0, true, {2.0, 10.0}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Life cycle.

@@ -33,11 +33,14 @@ struct CorvaneReadouts {
     bool cover_hidden = false;
 
     // One run of the update with these host readings (token 61 in knots,
-    // token 64 with 20480 to Mach 1).
+    // token 64 with 20480 to Mach 1). A reading that is not a finite number
+    // (after the airspeed's limit of 999, which takes +infinity) leaves its
+    // smoothed value as it was.
     void update(double airspeed, double mach_raw) {
         double k = airspeed;
         if (k > 999.0) k = 999.0;
-        filtered_knots = filtered_knots != 0.0 ? filtered_knots + (k - filtered_knots) / 10.0 : k;
+        if (std::isfinite(k))
+            filtered_knots = filtered_knots != 0.0 ? filtered_knots + (k - filtered_knots) / 10.0 : k;
         if (filtered_knots < 0.0) filtered_knots = 0.0;
         const double x = filtered_knots / 100.0;
         double h = std::trunc(x);
@@ -53,7 +56,8 @@ struct CorvaneReadouts {
         knots_units = 10.0 - u;
 
         const double m = mach_raw / 2048.0;
-        filtered_mach_x10 = filtered_mach_x10 != 0.0 ? filtered_mach_x10 + (m - filtered_mach_x10) / 10.0 : m;
+        if (std::isfinite(m))
+            filtered_mach_x10 = filtered_mach_x10 != 0.0 ? filtered_mach_x10 + (m - filtered_mach_x10) / 10.0 : m;
         if (filtered_mach_x10 < 0.0) filtered_mach_x10 = 0.0;
         if (filtered_mach_x10 < 4.0) {
             cover_hidden = false;

@@ -113,7 +113,7 @@ void report_size(const std::string& path) {
     for (const compat::Resource& resource : file.resources())
         if (resource.type == 2) bitmaps += resource.size;
     const std::size_t rest = file.file_size() - bitmaps;
-    std::printf("  %-12s %7zu bytes = bitmaps %6zu + %5zu bytes of everything else (%.1f KiB; limit 24 KiB)\n",
+    std::printf("  %-12s %7zu bytes = bitmaps %6zu + %5zu bytes of everything else (%.1f KiB; limit 16 KiB)\n",
                 path.substr(path.find_last_of("/\\") + 1).c_str(), file.file_size(), bitmaps, rest, rest / 1024.0);
 }
 
