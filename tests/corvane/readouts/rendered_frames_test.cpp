@@ -248,7 +248,7 @@ TEST_P(ReferenceFrames, MatchTheReferenceImage) {
     const FrameCase& c = GetParam();
     const host::Canvas frame = settle(c.reading);
     const std::string reference =
-        test_support::source_path("tests/corvane_readouts/reference/" + std::string(c.name) + ".png");
+        test_support::source_path("tests/corvane/readouts/reference/" + std::string(c.name) + ".png");
     if (std::getenv("CORVANE_WRITE_REFERENCES")) {
         host::write_png(frame, reference);
         GTEST_SKIP() << "wrote " << reference;
