@@ -7,8 +7,8 @@ namespace brisolt {
 
 using namespace gauge;
 
-// Four engines, one column of the display each (column k shows engine k).
-constexpr int kEngineCount = 4;
+// Four engines (kEngineCount), one column of the display each: column k
+// shows engine k.
 
 // The background: root of the element tree. Its children are the fourteen
 // text fields; the first of them, n1_readout[0], carries the twelve bars.

@@ -57,10 +57,6 @@ enum ElementKind : u32 {
     kMovingImage = 5,
 };
 
-// Set by a gauge on an element the host must leave undrawn; its children are
-// still drawn.
-constexpr u32 kHiddenFlag = 0x40000000u;
-
 struct FailureRecord {
     u32 key;
     u32 action;
