@@ -80,7 +80,6 @@ TEST(FlightRunner, BothModulesShareOnePanelPlacedByWidth) {
     EXPECT_EQ(bench.panel.simulation().value(61), 250.0);
     for (gauge::u32 token : {136u, 171u, 206u, 241u}) EXPECT_EQ(bench.panel.simulation().value(token), 8192.0);
     EXPECT_EQ(bench.panel.named_variables().value("737_ET"), 12.5);
-    bench.runner.kill_gauges();
 }
 
 TEST(FlightRunner, StepsUpdatesFramesAndProgressInOrder) {
@@ -138,7 +137,6 @@ TEST(FlightRunner, SetAndFailStepsBeforeTheFirstUpdatePrepareWhatTheGaugesFirstS
     EXPECT_FALSE(installed_at_set);
     EXPECT_TRUE(bench.panel.gauge("Corvane").installed());
     EXPECT_TRUE(bench.panel.simulation().failures().failed(6));
-    bench.runner.kill_gauges();
 }
 
 TEST(FlightRunner, RunTimeErrorsNameTheLineOfTheStep) {
@@ -167,7 +165,6 @@ TEST(FlightRunner, RunTimeErrorsNameTheLineOfTheStep) {
         } catch (const host::ScriptError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
-        bench.runner.kill_gauges();
     }
 }
 
