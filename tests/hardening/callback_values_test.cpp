@@ -92,7 +92,11 @@ TEST(TextCallbacks, AwkwardValuesGiveTheirTextsAndWriteNothingPastThem) {
 }
 
 TEST(TextCallbacks, AwkwardValuesThroughTheHostsUpdate) {
-    const std::uint32_t tokens[] = {136, 171, 206, 241, 135, 170, 205, 240, 628, 647, 666, 685, 791};
+    std::vector<std::uint32_t> tokens = {gauge::kTotalFuelToken};
+    for (int engine = 1; engine <= gauge::kEngineCount; ++engine)
+        for (std::uint32_t token : {gauge::engine_n1_token(engine), gauge::engine_n2_token(engine),
+                                    gauge::engine_fuel_flow_token(engine)})
+            tokens.push_back(token);
     FreshGauge fresh(test_support::kBrisolt);
     fresh.gauge().start();
     for (double value : kAwkwardDoubles) {
@@ -133,9 +137,10 @@ TEST(ValueCallbacks, NeedlesGiveTheirValuesForAwkwardInput) {
             expect_clean_call(outcome);
             double expected = at_zero;  // a reference bug shows its slot, whatever the record holds
             switch (needle.source.token) {
-                case 61: expected = pointer_knots(value, 1.0); break;
-                case 63: expected = pointer_knots(value, 128.0); break;
-                case 116: expected = value; break;  // the command bug shows the host's value as it is
+                case gauge::kIndicatedAirspeedToken: expected = pointer_knots(value, 1.0); break;
+                case gauge::kMaxSpeedToken: expected = pointer_knots(value, 128.0); break;
+                // the command bug shows the host's value as it is
+                case gauge::kCommandSpeedToken: expected = value; break;
             }
             EXPECT_TRUE(same_double(outcome.result, expected))
                 << "returned " << describe(outcome.result) << ", expected " << describe(expected);
@@ -159,11 +164,11 @@ TEST(ValueCallbacks, DrumsAndCoverFollowAwkwardReadings) {
         // of the way back.
         const double readings[][2] = {{value, value}, {250.0, 16384.0}, {250.0, 16384.0}};
         for (const auto& reading : readings) {
-            fresh.simulation().set(61, reading[0]);
-            fresh.simulation().set(64, reading[1]);
+            fresh.simulation().set(gauge::kIndicatedAirspeedToken, reading[0]);
+            fresh.simulation().set(gauge::kMachToken, reading[1]);
             // The maximum-speed pointer and the command bug get the same.
-            fresh.simulation().set(63, reading[0]);
-            fresh.simulation().set(116, reading[0]);
+            fresh.simulation().set(gauge::kMaxSpeedToken, reading[0]);
+            fresh.simulation().set(gauge::kCommandSpeedToken, reading[0]);
             fresh.gauge().update();
             model.update(reading[0], reading[1]);
 
@@ -232,11 +237,11 @@ TEST(Routines, EveryRoutineAndHandlerLeavesTheX87AsItFoundIt) {
         host::Panel& panel = fresh.panel();
         const gauge::GaugeHeader& header = gauge.header();
         const auto handle = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(gauge.library().handle()));
-        fresh.simulation().set(61, 253.46);
-        fresh.simulation().set(64, 16281.6);  // Mach 0.795, the tenths drum carrying
-        fresh.simulation().set(116, 100.5);
-        fresh.simulation().set(791, 16500.0);
-        fresh.simulation().set(628, 1000.0);
+        fresh.simulation().set(gauge::kIndicatedAirspeedToken, 253.46);
+        fresh.simulation().set(gauge::kMachToken, 16281.6);  // Mach 0.795, the tenths drum carrying
+        fresh.simulation().set(gauge::kCommandSpeedToken, 100.5);
+        fresh.simulation().set(gauge::kTotalFuelToken, 16500.0);
+        fresh.simulation().set(gauge::engine_fuel_flow_token(1), 1000.0);
 
         struct Call {
             const char* routine;

@@ -1,10 +1,13 @@
 // Shared by the test programs: the built modules' paths and a panel with one
-// freshly loaded gauge on it.
+// freshly loaded gauge on it. The numbers the gauges and the host agree on
+// (tokens, flags, failure keys, the settings file) are the frame's own
+// names, from meanings.h.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "meanings.h"
 #include "panel.h"
 
 namespace test_support {

@@ -167,7 +167,7 @@ TEST(SpeedBugAreas, EveryHandlerRemovesItsArgumentsAndReturnsZeroWhateverItDid) 
     WorkingFolder folder;
     CorvaneOnPanel corvane;
     // Bugs at their limits, so that some clicks change nothing.
-    folder.write(kSettingsFile, "60 62 64 66 68");
+    folder.write(kBugSettingsFile, "60 62 64 66 68");
     corvane.gauge().start();
     auto& panel = corvane.panel();
     const gauge::MouseArea* list = corvane.gauge().mouse_areas()->list();
@@ -245,7 +245,7 @@ class ReferenceBugClicks : public testing::TestWithParam<BugMoves> {};
 TEST_P(ReferenceBugClicks, MoveTheBugsAsTheRulesSay) {
     const BugMoves& moves = GetParam();
     WorkingFolder folder;
-    if (moves.settings) folder.write(kSettingsFile, moves.settings);
+    if (moves.settings) folder.write(kBugSettingsFile, moves.settings);
     CorvaneOnPanel corvane;
     corvane.gauge().start();
     for (const Click& click : moves.clicks) corvane.click(click);

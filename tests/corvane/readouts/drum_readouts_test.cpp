@@ -51,7 +51,7 @@ class FirstKnotsReading : public Readouts, public ::testing::WithParamInterface<
 
 TEST_P(FirstKnotsReading, SetsTheKnotsDrums) {
     const KnotsCase& c = GetParam();
-    set(kAirspeedToken, c.reading);
+    set(kIndicatedAirspeedToken, c.reading);
     gauge().start();
     expect_knots(c.positions, c.name);
 }
@@ -102,7 +102,7 @@ TEST_P(KnotsOverUpdates, SmoothTheReadings) {
     gauge().install();
     gauge().initialize();
     for (std::size_t run = 0; run < c.runs.size(); ++run) {
-        set(kAirspeedToken, c.runs[run].reading);
+        set(kIndicatedAirspeedToken, c.runs[run].reading);
         gauge().update();
         expect_knots(c.runs[run].positions, std::string(c.name) + ", update " + std::to_string(run + 1));
     }
@@ -233,10 +233,10 @@ TEST_F(Readouts, BeforeTheFirstUpdateEveryDrumShowsZeroAndTheCoverIsOn) {
 }
 
 TEST_F(Readouts, StateSurvivesKillAndANewInstall) {
-    set(kAirspeedToken, 140.0);
+    set(kIndicatedAirspeedToken, 140.0);
     set(kMachToken, 10240.0);
     gauge().start();
-    set(kAirspeedToken, 150.0);
+    set(kIndicatedAirspeedToken, 150.0);
     set(kMachToken, 0.0);
     gauge().update();  // 141 knots, Mach x 10 4.5
     gauge().kill();

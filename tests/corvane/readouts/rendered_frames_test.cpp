@@ -39,7 +39,7 @@ class RenderedFrames : public CorvaneTest {
 protected:
     // Loads the reading, then updates until the pointers have come to rest.
     host::Canvas settle(const Reading& reading) {
-        set(kAirspeedToken, reading.knots);
+        set(kIndicatedAirspeedToken, reading.knots);
         set(kMaxSpeedToken, reading.max_speed);
         set(kMachToken, reading.mach_token);
         gauge().start();
