@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine_display.h"
-#include "stack_check.h"
 
 using namespace brisolt_test;
 
@@ -252,22 +251,6 @@ TEST(Readouts, EachFieldShowsItsOwnEngine) {
     }
     EXPECT_EQ(display.text(Readout::kTotalFuel), "20.10");
     EXPECT_EQ(display.text(Readout::kEndurance), "05.01");  // 20100 / 4010 = 5.0124...
-}
-
-// Each callback takes its 8-byte argument off the stack itself.
-TEST(Readouts, EveryCallbackRemovesItsArgument) {
-    EngineDisplay display;
-    display.gauge().start();
-    for (gauge::Element** child = display.root()->children; *child; ++child) {
-        auto& field = *reinterpret_cast<gauge::TextField*>(*child);
-        const double value = 1000.0;
-        gauge::u32 words[2];
-        std::memcpy(words, &value, sizeof value);
-        EXPECT_EQ(test_support::stack_change_across_call(reinterpret_cast<const void*>(field.text_callback),
-                                                         {words[0], words[1]}, test_support::Returns::kDouble),
-                  0)
-            << "field at (" << field.element.position.x << ", " << field.element.position.y << ")";
-    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The module frame of both gauges, as the panel host sees it after loading
-// the real modules: exports, Linkage, ImportTable, header, the routines'
-// service calls in order, and the calling convention.
+// the real modules: exports, Linkage, ImportTable, header, and the routines'
+// service calls in order. (The calling convention of every routine:
+// calling_convention_test.cpp.)
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,28 +11,15 @@
 #include <vector>
 
 #include "gauge_test_support.h"
-#include "host_error.h"
+#include "module_facts.h"
 #include "service_table.h"
-#include "stack_check.h"
 
 using test_support::FreshGauge;
+using test_support::ModuleFacts;
 
 namespace {
 
-struct ModuleFacts {
-    const char* gauge_name;
-    const char* file_name;
-    gauge::u32 default_width_mm;
-};
-
-const ModuleFacts kModules[] = {
-    {"Corvane", "Corvane.gau", 83},
-    {"Brisolt", "Brisolt.gau", 100},
-};
-
 class EachModule : public testing::TestWithParam<ModuleFacts> {};
-
-std::string module_name(const testing::TestParamInfo<ModuleFacts>& info) { return info.param.gauge_name; }
 
 // The export directory of a loaded module, read from its image in memory.
 struct Exports {
@@ -95,9 +83,9 @@ TEST_P(EachModule, LinkageListsTheOneGaugeHeader) {
     EXPECT_EQ(linkage.gauges[1], nullptr);
     ASSERT_TRUE(in_code(library.handle(), reinterpret_cast<const void*>(linkage.init)));
     ASSERT_TRUE(in_code(library.handle(), reinterpret_cast<const void*>(linkage.deinit)));
-    // init and deinit take nothing, do nothing and call no service.
-    EXPECT_EQ(test_support::stack_change_across_call(reinterpret_cast<const void*>(linkage.init), {}), 0);
-    EXPECT_EQ(test_support::stack_change_across_call(reinterpret_cast<const void*>(linkage.deinit), {}), 0);
+    // init and deinit do nothing and call no service.
+    linkage.init();
+    linkage.deinit();
     EXPECT_TRUE(fresh.panel().log().lines().empty());
 }
 
@@ -182,7 +170,8 @@ TEST_P(EachModule, ProcessorIsAtDoublePrecisionAfterLoad) {
     EXPECT_EQ(control & 0x0300, 0x0200) << std::hex << control;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModules, EachModule, testing::ValuesIn(kModules), module_name);
+INSTANTIATE_TEST_SUITE_P(BothModules, EachModule, testing::ValuesIn(test_support::kModules),
+                         test_support::module_name);
 
 // --- The services each routine calls, in order. ---------------------------
 
@@ -238,35 +227,5 @@ TEST_P(RoutineServices, EachRoutineCallsItsServicesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(BothModules, RoutineServices, testing::ValuesIn(kOrders),
                          [](const auto& info) { return std::string(info.param.gauge_name); });
-
-// --- Calling convention: every routine removes its own arguments. ---------
-
-TEST_P(EachModule, EveryRoutineRemovesItsOwnArguments) {
-    FreshGauge fresh(GetParam().gauge_name);
-    auto& gauge = fresh.gauge();
-    auto& panel = fresh.panel();
-    const gauge::GaugeHeader& header = gauge.header();
-    const auto handle = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(gauge.library().handle()));
-    struct Call {
-        const char* routine;
-        const void* address;
-        std::vector<std::uint32_t> words;
-    };
-    const Call calls[] = {
-        {"query", reinterpret_cast<const void*>(header.query), {}},
-        {"install", reinterpret_cast<const void*>(header.install), {handle}},
-        {"initialize", reinterpret_cast<const void*>(header.initialize), {}},
-        {"update", reinterpret_cast<const void*>(header.update), {}},
-        {"generate", reinterpret_cast<const void*>(header.generate), {3}},
-        {"draw", reinterpret_cast<const void*>(header.draw), {}},
-        {"kill", reinterpret_cast<const void*>(header.kill), {}},
-    };
-    panel.set_current_gauge(&gauge);
-    for (const Call& call : calls) {
-        EXPECT_EQ(test_support::stack_change_across_call(call.address, call.words), 0) << call.routine;
-        EXPECT_EQ(panel.take_reported_error(), "") << call.routine;
-    }
-    panel.set_current_gauge(nullptr);
-}
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "gauge_test_support.h"
 #include "host_error.h"
+#include "module_facts.h"
 #include "panel.h"
 
 using test_support::FreshGauge;
@@ -43,11 +44,7 @@ TEST(Panel, AMissingModuleIsAnErrorNamingTheFile) {
 }
 
 TEST(Panel, InstallLoadsTheBackgroundAndFillsItsImageRecord) {
-    struct Case {
-        const char* gauge_name;
-        int width, height;
-    };
-    for (const Case& c : {Case{"Corvane", 181, 181}, Case{"Brisolt", 178, 236}}) {
+    for (const test_support::ModuleFacts& c : test_support::kModules) {
         FreshGauge fresh(c.gauge_name);
         auto& background = *reinterpret_cast<gauge::StaticImage*>(*fresh.gauge().header().elements);
         EXPECT_EQ(background.image, nullptr) << c.gauge_name;
@@ -55,10 +52,10 @@ TEST(Panel, InstallLoadsTheBackgroundAndFillsItsImageRecord) {
         fresh.gauge().initialize();
         ASSERT_NE(background.image, nullptr);
         const auto* size = reinterpret_cast<const std::int32_t*>(static_cast<char*>(background.image) + 4);
-        EXPECT_EQ(size[0], c.width) << c.gauge_name;
-        EXPECT_EQ(size[1], c.height) << c.gauge_name;
-        EXPECT_EQ(fresh.gauge().tree().width(), c.width);
-        EXPECT_EQ(fresh.gauge().mouse_areas()->regions().front().box.width, c.width);
+        EXPECT_EQ(size[0], c.background_width) << c.gauge_name;
+        EXPECT_EQ(size[1], c.background_height) << c.gauge_name;
+        EXPECT_EQ(fresh.gauge().tree().width(), c.background_width);
+        EXPECT_EQ(fresh.gauge().mouse_areas()->regions().front().box.width, c.background_width);
         EXPECT_TRUE(fresh.gauge().mouse_areas()->registered);
         fresh.gauge().kill();
         EXPECT_EQ(fresh.gauge().mouse_areas(), nullptr);
