@@ -24,9 +24,13 @@ inline const char* const kBrisolt = "Brisolt";
 // starts as the module image holds it.
 class FreshGauge {
 public:
+    // The gauge of a deliverable, "Corvane" from dist/Corvane.gau.
     explicit FreshGauge(const std::string& gauge_name, host::Placement placement = {})
+        : FreshGauge(gauge_name + ".gau", gauge_name, placement) {}
+    // A gauge from any module in dist/, e.g. "fixtures/Testbed.gau".
+    FreshGauge(const std::string& module_file, const std::string& gauge_name, host::Placement placement)
         : panel_(std::make_unique<host::Panel>()),
-          gauge_(&panel_->place(dist_path(gauge_name + ".gau"), gauge_name, placement)) {}
+          gauge_(&panel_->place(dist_path(module_file), gauge_name, placement)) {}
 
     host::Panel& panel() { return *panel_; }
     host::Gauge& gauge() { return *gauge_; }
