@@ -168,7 +168,9 @@ TEST(Soak, BothGaugesAMillionCyclesStayRightAndTheHostDoesNotGrow) {
 
         const double positions[] = {model.mach_hundredths, model.mach_tenths, model.knots_units, model.knots_tens,
                                     model.knots_hundreds};
-        bool right = cover->element->draw_flags == (model.cover_hidden ? (7u | gauge::kHiddenFlag) : 7u) &&
+        const gauge::u32 cover_flags =
+            model.cover_hidden ? (gauge::kOverlayDrawFlags | gauge::kHiddenFlag) : gauge::kOverlayDrawFlags;
+        bool right = cover->element->draw_flags == cover_flags &&
                      same_double(airspeed_pointer->needle_value, pointer_knots(knots, 1.0)) &&
                      same_double(max_speed_pointer->needle_value, pointer_knots(max_speed_raw, 128.0));
         for (int i = 0; i < 5; ++i) right = right && same_double(drums[i]->y_value, positions[i]);

@@ -143,7 +143,7 @@ TEST_P(FirstMachReading, SetsTheMachDrumsAndCover) {
     set(kMachToken, c.token);
     gauge().start();
     EXPECT_EQ(cover_hidden(), c.uncovered);
-    EXPECT_EQ(cover_flags() & ~gauge::kHiddenFlag, 7u);
+    EXPECT_EQ(cover_flags() & ~gauge::kHiddenFlag, gauge::kOverlayDrawFlags);
     expect_mach(c.positions, c.name);
 }
 
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Readouts, BeforeTheFirstUpdateEveryDrumShowsZeroAndTheCoverIsOn) {
     gauge().install();
     gauge().initialize();
-    EXPECT_EQ(cover_flags(), 7u);
+    EXPECT_EQ(cover_flags(), gauge::kOverlayDrawFlags);
     for (Link drum : {kMachHundredths, kMachTenths, kKnotsUnits, kKnotsTens, kKnotsHundreds}) {
         auto& strip = link(drum).moving_image();
         EXPECT_EQ(strip.callback_y(0), 0.0) << "link " << drum;
