@@ -28,7 +28,7 @@ constinit StaticImage engine_background = {
         .gauge = &gauge_header,
         .children = engine_readouts,
         .failures = nullptr,
-        .draw_flags = 5,
+        .draw_flags = kBackgroundDrawFlags,
     },
     .image = nullptr,
 };

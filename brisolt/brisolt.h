@@ -1,4 +1,19 @@
-// Records shared between the files of the Brisolt gauge.
+// Brisolt: a four-engine display. Records shared between the files of the
+// gauge.
+//
+// Inputs
+//   Host variables (tokens, meanings.h), for engines k = 1 to 4 left to right:
+//     engine_n1_token(k)         kPercentUnitsPerHundred to 100 %  N1 bar and readout
+//     engine_fuel_flow_token(k)  pounds per hour                   fuel-flow bar and readout
+//     engine_n2_token(k)         kPercentUnitsPerHundred to 100 %  N2 bar and readout
+//     kTotalFuelToken            pounds                            total fuel, and with the
+//                                                                  four fuel flows, endurance
+//   Clicks: none. Four help regions (engine_help_areas) give the host help
+//     ids only.
+// Outputs
+//   The element tree from engine_background: twelve bars and fourteen text
+//     fields (gauge header version 610, 100 mm wide).
+//   No key event, named variable or file.
 #pragma once
 
 #include "../frame/module.h"
@@ -7,8 +22,8 @@ namespace brisolt {
 
 using namespace gauge;
 
-// Four engines, one column of the display each (column k shows engine k).
-constexpr int kEngineCount = 4;
+// Four engines (kEngineCount), one column of the display each: column k
+// shows engine k.
 
 // The background: root of the element tree. Its children are the fourteen
 // text fields; the first of them, n1_readout[0], carries the twelve bars.

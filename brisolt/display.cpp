@@ -18,13 +18,6 @@ constexpr s32 n1_row_y = 20;
 constexpr s32 fuel_flow_row_y = 81;
 constexpr s32 n2_row_y = 142;
 
-// Host variables of engine k. N1 and N2 are reported with 16384 = 100 %;
-// fuel flow in pounds per hour.
-constexpr u32 n1_token(int engine) { return 136 + 35 * (engine - 1); }
-constexpr u32 n2_token(int engine) { return 135 + 35 * (engine - 1); }
-constexpr u32 fuel_flow_token(int engine) { return 628 + 19 * (engine - 1); }
-constexpr u32 total_fuel_token = 791;  // pounds
-
 // N1 and N2 bars are full at 109.998 % (18022 / 16384), fuel-flow bars at
 // 1200 pounds per hour.
 constexpr double percent_bar_full = 18022.0;
@@ -45,9 +38,9 @@ constexpr TextField readout(Point position, s32 box_width, s32 box_height, u32 m
             .gauge = &gauge_header,
             .children = children,
             .failures = nullptr,
-            .draw_flags = 6,
+            .draw_flags = kTextDrawFlags,
         },
-        .sources = {{.token = token}, {.token = 0}, {.token = 1}},
+        .sources = {{.token = token}, {.token = kNoToken}, {.token = kTextFieldThirdSourceToken}},
         .text_callback = callback,
         .text = nullptr,
         .box_width = box_width,
@@ -71,9 +64,9 @@ constexpr MovingImage bar(Point position, u32 token, double max_y) {
             .gauge = &gauge_header,
             .children = nullptr,
             .failures = nullptr,
-            .draw_flags = 7,
+            .draw_flags = kOverlayDrawFlags,
         },
-        .source_x = {.token = 0},
+        .source_x = {.token = kNoToken},
         .callback_x = nullptr,
         .min_x = 0.0,
         .max_x = 0.0,
@@ -99,34 +92,34 @@ static_assert(sizeof(engine_bars) / sizeof(engine_bars[0]) == 3 * kEngineCount +
 // readout between the fuel-flow and N2 rows.
 template <int engine>
 constexpr TextField n1_field() {
-    return readout({column_x[engine - 1] - 10, 2}, 30, 15, 3, n1_token(engine), n1_text<engine>,
+    return readout({column_x[engine - 1] - 10, 2}, 30, 15, 3, engine_n1_token(engine), n1_text<engine>,
                    engine == 1 ? engine_bars : nullptr);
 }
 
 template <int engine>
 constexpr TextField fuel_flow_field() {
-    return readout({column_x[engine - 1] - 12, 63}, 34, 16, 4, fuel_flow_token(engine), fuel_flow_text<engine>,
-                   nullptr);
+    return readout({column_x[engine - 1] - 12, 63}, 34, 16, 4, engine_fuel_flow_token(engine),
+                   fuel_flow_text<engine>, nullptr);
 }
 
 template <int engine>
 constexpr TextField n2_field() {
-    return readout({column_x[engine - 1] - 10, 124}, 30, 15, 3, n2_token(engine), n2_text<engine>, nullptr);
+    return readout({column_x[engine - 1] - 10, 124}, 30, 15, 3, engine_n2_token(engine), n2_text<engine>, nullptr);
 }
 
 template <int engine>
 constexpr MovingImage n1_bar_of() {
-    return bar({column_x[engine - 1], n1_row_y}, n1_token(engine), percent_bar_full);
+    return bar({column_x[engine - 1], n1_row_y}, engine_n1_token(engine), percent_bar_full);
 }
 
 template <int engine>
 constexpr MovingImage fuel_flow_bar_of() {
-    return bar({column_x[engine - 1], fuel_flow_row_y}, fuel_flow_token(engine), fuel_flow_bar_full);
+    return bar({column_x[engine - 1], fuel_flow_row_y}, engine_fuel_flow_token(engine), fuel_flow_bar_full);
 }
 
 template <int engine>
 constexpr MovingImage n2_bar_of() {
-    return bar({column_x[engine - 1], n2_row_y}, n2_token(engine), percent_bar_full);
+    return bar({column_x[engine - 1], n2_row_y}, engine_n2_token(engine), percent_bar_full);
 }
 
 }  // namespace
@@ -139,9 +132,9 @@ constinit TextField n2_readout[kEngineCount] = {n2_field<1>(), n2_field<2>(), n2
 // The two whole-aircraft readouts, centred on the gauge between the labels
 // of their lines; both are fed the total fuel.
 constinit TextField total_fuel_readout =
-    readout({64, 192}, 50, 15, 5, total_fuel_token, total_fuel_text, nullptr);
+    readout({64, 192}, 50, 15, 5, kTotalFuelToken, total_fuel_text, nullptr);
 constinit TextField endurance_readout =
-    readout({64, 214}, 50, 15, 5, total_fuel_token, endurance_text, nullptr);
+    readout({64, 214}, 50, 15, 5, kTotalFuelToken, endurance_text, nullptr);
 
 constinit MovingImage n1_bar[kEngineCount] = {n1_bar_of<1>(), n1_bar_of<2>(), n1_bar_of<3>(), n1_bar_of<4>()};
 constinit MovingImage fuel_flow_bar[kEngineCount] = {fuel_flow_bar_of<1>(), fuel_flow_bar_of<2>(),

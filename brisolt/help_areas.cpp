@@ -7,10 +7,10 @@ namespace brisolt {
 namespace {
 
 constexpr MouseArea help_region(Box box, u32 help_id) {
-    return {.kind = kRegion, .box = box, .cursor = -1, .help_id = help_id};
+    return {.kind = kRegion, .box = box, .cursor = kNoCursor, .help_id = help_id};
 }
 
-constexpr MouseArea region_end() { return {.kind = kRegionEnd, .cursor = -1}; }
+constexpr MouseArea region_end() { return {.kind = kRegionEnd, .cursor = kNoCursor}; }
 
 }  // namespace
 
@@ -25,7 +25,7 @@ MouseArea engine_help_areas[] = {
     help_region({4, 190, 169, 25}, 43543),   // total fuel and endurance
     region_end(),
     region_end(),                            // closes the whole gauge
-    {.kind = kListEnd, .cursor = -1},
+    {.kind = kListEnd, .cursor = kNoCursor},
 };
 
 static_assert(sizeof(engine_help_areas) / sizeof(MouseArea) == 11);

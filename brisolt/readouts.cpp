@@ -19,8 +19,8 @@ namespace {
 // Room for the longest text a callback writes, NUL included.
 constexpr unsigned kTextCapacity = 12;
 
-// N1 and N2 arrive with 16384 = 100 %.
-constexpr double raw_per_percent = 163.84;
+// N1 and N2 arrive in units of which kPercentUnitsPerHundred make 100 %.
+constexpr double raw_per_percent = kPercentUnitsPerHundred / 100.0;
 // Above this the percentage is not believed and reads 0.
 constexpr double highest_percent = 110.0;
 

@@ -20,7 +20,7 @@ namespace corvane {
 
 namespace {
 
-const char* const kSettingsFile = "737aspdbugs.txt";
+const char* const kSettingsFile = kBugSettingsFile;
 // The new line is written here first, and takes the settings file's place
 // only once it is complete.
 const char* const kNewSettingsFile = "737aspdbugs.txt.new";

@@ -1,4 +1,25 @@
-// Records and routines shared between the files of the Corvane gauge.
+// Corvane: a 737 airspeed indicator. Records and routines shared between
+// the files of the gauge.
+//
+// Inputs
+//   Host variables (tokens, meanings.h):
+//     kIndicatedAirspeedToken  knots        the airspeed pointer and both drum readouts
+//     kMaxSpeedToken           128 a knot   the striped maximum-speed pointer
+//     kMachToken               20480 Mach 1 the Mach drums, and whether their cover shows
+//     kCommandSpeedToken       knots        the red command bug
+//   Clicks: twelve areas (bug_mouse_areas) raise and lower the five reference
+//     bugs and the command bug, one knot a click, repeated while held.
+//   File: reference bugs 1 to 5 read at install from kBugSettingsFile
+//     ("737aspdbugs.txt") in the host's working folder, if it is there.
+// Outputs
+//   The element tree from dial_image: dial, five drums, the Mach cover, two
+//     pointers and six bug needles (gauge header version 610, 83 mm wide).
+//   Key event: kCommandSpeedKeyEvent with the new command speed in whole
+//     knots, on every click of the command bug's areas.
+//   Named panel variables "737_ET", "737_ER", "737_CT", "737_CR", "737_DH":
+//     bound at initialize, read at kill and saved, never shown or changed.
+//   File: at kill, kBugSettingsFile holds one line: the five reference bugs
+//     and the five named variables.
 #pragma once
 
 #include "../frame/module.h"

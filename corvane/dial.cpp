@@ -20,7 +20,7 @@ constinit StaticImage dial_image = {
         .gauge = &gauge_header,
         .children = dial_children,
         .failures = nullptr,
-        .draw_flags = 5,
+        .draw_flags = kBackgroundDrawFlags,
     },
     .image = nullptr,
 };
@@ -38,7 +38,7 @@ constinit StaticImage mach_cover_image = {
         .gauge = &gauge_header,
         .children = mach_cover_children,
         .failures = nullptr,
-        .draw_flags = 7,
+        .draw_flags = kOverlayDrawFlags,
     },
     .image = nullptr,
 };

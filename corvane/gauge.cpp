@@ -3,9 +3,9 @@
 
 namespace corvane {
 
-GaugeVariable airspeed_var = {.token = 61};
-GaugeVariable command_speed_var = {.token = 116};
-GaugeVariable mach_var = {.token = 64};
+GaugeVariable airspeed_var = {.token = kIndicatedAirspeedToken};
+GaugeVariable command_speed_var = {.token = kCommandSpeedToken};
+GaugeVariable mach_var = {.token = kMachToken};
 
 GaugeVariable shared_panel_variables[kSharedPanelVariableCount] = {};
 const char* const shared_panel_variable_names[kSharedPanelVariableCount] = {

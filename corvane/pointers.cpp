@@ -6,13 +6,14 @@ namespace corvane {
 
 namespace {
 
-// Both pointers fail with the airspeed instruments (keys 6 and 3, action 1).
+// Both pointers freeze with the airspeed instruments: when the indicator
+// itself fails, and when the pitot-static system is blocked.
 struct FailureList {
     FailureRecord rows[3];
 };
 constexpr FailureList kPointerFailures = {{
-    {.key = 6, .action = 1, .reserved = 0},
-    {.key = 3, .action = 1, .reserved = 0},
+    {.key = kAirspeedIndicatorFailure, .action = kFreezeAction, .reserved = 0},
+    {.key = kPitotStaticFailure, .action = kFreezeAction, .reserved = 0},
     {.key = 0, .action = 0, .reserved = 0},
 }};
 
@@ -22,17 +23,17 @@ constexpr double kHighestKnots = kDialScale.rows[kDialScaleRows - 1].value;
 // The knots that a pointer shows for its variable, which counts
 // kUnitsPerKnot to the knot, kept within the scale's ends. Both comparisons
 // are strict, so the ends themselves pass unchanged.
-template <int kUnitsPerKnot>
+template <double kUnitsPerKnot>
 double GAUGE_CALL knots_on_scale(GaugeVariable* source) {
     double knots = source->value;
-    if constexpr (kUnitsPerKnot != 1) knots = knots / static_cast<double>(kUnitsPerKnot);
+    if constexpr (kUnitsPerKnot != 1.0) knots = knots / kUnitsPerKnot;
     if (knots < kLowestKnots) knots = kLowestKnots;
     if (knots > kHighestKnots) knots = kHighestKnots;
     return knots;
 }
 
-constexpr NeedleValueCallback airspeed_needle_value = knots_on_scale<1>;
-constexpr NeedleValueCallback max_speed_needle_value = knots_on_scale<128>;
+constexpr NeedleValueCallback airspeed_needle_value = knots_on_scale<1.0>;
+constexpr NeedleValueCallback max_speed_needle_value = knots_on_scale<kMaxSpeedUnitsPerKnot>;
 
 constinit DialScale airspeed_scale = kDialScale;
 constinit DialScale max_speed_scale = kDialScale;
@@ -54,7 +55,7 @@ constexpr Needle pointer(s32 image_id, u32 token, NeedleValueCallback callback, 
             .gauge = &gauge_header,
             .children = children,
             .failures = failures.rows,
-            .draw_flags = 7,
+            .draw_flags = kOverlayDrawFlags,
         },
         .source = {.token = token},
         .value_callback = callback,
@@ -67,13 +68,13 @@ constexpr Needle pointer(s32 image_id, u32 token, NeedleValueCallback callback, 
 
 }  // namespace
 
-// Maximum allowed airspeed, 128 to the knot (token 63).
-constinit Needle max_speed_needle = pointer(2010, 63, max_speed_needle_value, max_speed_scale,
+// Maximum allowed airspeed.
+constinit Needle max_speed_needle = pointer(2010, kMaxSpeedToken, max_speed_needle_value, max_speed_scale,
                                             max_speed_needle_failures, max_speed_needle_children);
 
-// Indicated airspeed in knots (token 61). Its children are the speed bugs.
+// Indicated airspeed. Its children are the speed bugs.
 constinit Element* airspeed_needle_children[] = {&command_bug_needle.element, nullptr};
-constinit Needle airspeed_needle = pointer(2000, 61, airspeed_needle_value, airspeed_scale,
+constinit Needle airspeed_needle = pointer(2000, kIndicatedAirspeedToken, airspeed_needle_value, airspeed_scale,
                                            airspeed_needle_failures, airspeed_needle_children);
 
 }  // namespace corvane

@@ -28,7 +28,7 @@ double mach_hundredths_pos;
 // never leave NaN again, so one bad sample would freeze every drum.
 constexpr double kSmoothingSteps = 10.0;
 constexpr double kHighestKnots = 999.0;
-constexpr double kMachScale = 2048.0;      // token 64 counts 2048 to a tenth of Mach
+constexpr double kMachScale = kMachUnitsPerMach / 10.0;  // units of the Mach variable to a tenth of Mach
 constexpr double kCoverBelowMachX10 = 4.0; // the Mach window is covered below Mach 0.4
 
 // A number of 0 or more split into its whole part (truncated toward zero)
@@ -125,13 +125,13 @@ constexpr MovingImage digit_drum(s32 strip, Point window, AxisCallback position,
             .gauge = &gauge_header,
             .children = children,
             .failures = nullptr,
-            .draw_flags = 7,
+            .draw_flags = kOverlayDrawFlags,
         },
-        .source_x = {.token = 0},
+        .source_x = {.token = kNoToken},
         .callback_x = strip_x_value,
         .min_x = 0.0,
         .max_x = 0.0,
-        .source_y = {.token = 0},
+        .source_y = {.token = kNoToken},
         .callback_y = position,
         .min_y = 0.0,
         .max_y = 10.0,

@@ -31,7 +31,7 @@ double GAUGE_CALL speed_bug_value(GaugeVariable*) {
     return speed_bug(n);
 }
 
-// The command bug shows the host's command speed (token 116 of its own
+// The command bug shows the host's command speed (the value of its own
 // source, just refreshed), and keeps it in slot 6 for the next click.
 double GAUGE_CALL command_bug_value(GaugeVariable* source) {
     speed_bug(kCommandBugSlot) = source->value;
@@ -52,7 +52,8 @@ u32 GAUGE_CALL speed_bug_down_handler(u32, u32) {
     return 0;
 }
 
-// Sends the command speed in whole knots; the host adopts it as token 116.
+// Sends the command speed in whole knots; the host adopts it as its command
+// speed variable.
 void send_command_speed() {
     send_key_event(kCommandSpeedKeyEvent, truncate_to_s32(speed_bug(kCommandBugSlot)));
 }
@@ -110,9 +111,9 @@ constexpr Needle reference_bug_needle() {
             .gauge = &gauge_header,
             .children = reference_bug_children<n>(),
             .failures = nullptr,
-            .draw_flags = 3,
+            .draw_flags = kReferenceBugDrawFlags,
         },
-        .source = {.token = 0},
+        .source = {.token = kNoToken},
         .value_callback = speed_bug_value<n>,
         .needle_words = {0, 0, 0, 0, 5},
         .table = speed_bug_scale[n - 1].rows,
@@ -123,8 +124,8 @@ constexpr Needle reference_bug_needle() {
 
 }  // namespace
 
-// The red command bug, 74 pixels out from the centre, following token 116
-// without a turn limit.
+// The red command bug, 74 pixels out from the centre, following the host's
+// command speed without a turn limit.
 constinit Needle command_bug_needle = {
     .element = {
         .kind = kNeedle,
@@ -134,9 +135,9 @@ constinit Needle command_bug_needle = {
         .gauge = &gauge_header,
         .children = command_bug_children,
         .failures = nullptr,
-        .draw_flags = 7,
+        .draw_flags = kOverlayDrawFlags,
     },
-    .source = {.token = 116},
+    .source = {.token = kCommandSpeedToken},
     .value_callback = command_bug_value,
     .needle_words = {0, 0, 0, 0, 5},
     .table = command_bug_scale.rows,
@@ -175,9 +176,6 @@ void GAUGE_CALL lower_speed_bug(s32 n) {
 
 namespace {
 
-constexpr u32 kClickFlags = 0x20200000;
-constexpr s32 kRaiseCursor = 1;
-constexpr s32 kLowerCursor = 2;
 constexpr s32 kAreaWidth = 15;
 constexpr s32 kAreaHeight = 20;
 
@@ -187,7 +185,7 @@ constexpr MouseArea click_area(s32 x, s32 y, s32 cursor, MouseHandler handler) {
         .box = {x, y, kAreaWidth, kAreaHeight},
         .cursor = cursor,
         .help_id = 0,
-        .flags = kClickFlags,
+        .flags = kClickAndHoldMouseFlags,
         .event_id = 0,
         .handler = handler,
     };
@@ -212,7 +210,7 @@ constexpr MouseArea raise_area() {
 // each reference bug, bug 1 at the top, then the command bug's pair at the
 // lower left.
 constinit MouseArea bug_mouse_areas[] = {
-    {.kind = kRegion, .box = {0, 0, 0, 0}, .cursor = -1},
+    {.kind = kRegion, .box = {0, 0, 0, 0}, .cursor = kNoCursor},
     lower_area<1>(),
     raise_area<1>(),
     lower_area<2>(),
@@ -225,8 +223,8 @@ constinit MouseArea bug_mouse_areas[] = {
     raise_area<5>(),
     click_area(0, 145, kLowerCursor, command_bug_down_handler),
     click_area(15, 145, kRaiseCursor, command_bug_up_handler),
-    {.kind = kRegionEnd, .box = {0, 0, 0, 0}, .cursor = -1},
-    {.kind = kListEnd, .box = {0, 0, 0, 0}, .cursor = -1},
+    {.kind = kRegionEnd, .box = {0, 0, 0, 0}, .cursor = kNoCursor},
+    {.kind = kListEnd, .box = {0, 0, 0, 0}, .cursor = kNoCursor},
 };
 
 }  // namespace corvane

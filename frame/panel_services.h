@@ -6,12 +6,10 @@
 // address afresh from the ImportTable on every call and never tests it.
 #pragma once
 
+#include "meanings.h"
 #include "records.h"
 
 namespace gauge {
-
-// Key event that sets the command speed (the value is whole knots).
-constexpr u32 kCommandSpeedKeyEvent = 66037;  // 0x101F5
 
 #pragma pack(push, 4)
 

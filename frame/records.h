@@ -5,6 +5,10 @@
 // doubles, fields end to end on 4-byte boundaries (a double may therefore sit
 // at an offset that is a multiple of 4 but not of 8). The static_asserts below
 // pin every named offset and every size; a slip fails the build.
+//
+// What the numbers stored in these records mean (tokens, draw flags, mouse
+// flags, failure keys) is named in meanings.h; the services a gauge calls
+// are in panel_services.h.
 #pragma once
 
 #include <cstddef>
@@ -25,14 +29,23 @@ struct GaugeHeader;
 struct Element;
 struct GaugeVariable;
 
-// Routine types, all removing their own arguments (stdcall).
+// Routine types, all removing their own arguments (stdcall). When the host
+// calls each routine of the header: GaugeHeader below.
 using Routine = void(GAUGE_CALL*)();
 using QueryRoutine = u32(GAUGE_CALL*)();
 using InstallRoutine = void(GAUGE_CALL*)(u32 module_handle);
 using GenerateRoutine = void(GAUGE_CALL*)(u32 phase);
+// Callbacks of the elements: the host calls them while it updates the tree
+// (inside update_elements). They read their argument and the gauge's own
+// data, return the value to show, and call no service.
+//   A needle's: its own `source` record, value just refreshed by the host.
 using NeedleValueCallback = double(GAUGE_CALL*)(GaugeVariable* source);
+//   A moving image's x or y axis: an argument of the host's to be ignored.
 using AxisCallback = double(GAUGE_CALL*)(u32 unused);
+//   A text field's: its first source's value; writes a NUL-terminated text
+//   into the field's `text` buffer and returns the number it formatted.
 using TextCallback = double(GAUGE_CALL*)(double value);
+// A mouse area's handler: two words of the host's, result 0.
 using MouseHandler = u32(GAUGE_CALL*)(u32 first, u32 second);
 
 #pragma pack(push, 4)
@@ -42,7 +55,8 @@ struct Point {
     s32 y;
 };
 
-// A host variable as the gauge holds it.
+// A host variable as the gauge holds it: the host binds it to `token` (or to
+// a name, with token 0) and keeps `value` up to date.
 struct GaugeVariable {
     u32 token;
     u32 reserved0[2];
@@ -57,10 +71,9 @@ enum ElementKind : u32 {
     kMovingImage = 5,
 };
 
-// Set by a gauge on an element the host must leave undrawn; its children are
-// still drawn.
-constexpr u32 kHiddenFlag = 0x40000000u;
-
+// One row of an element's failure list (kAirspeedIndicatorFailure with
+// kFreezeAction, ...); a row of three zeros ends the list. Only the host
+// reads it.
 struct FailureRecord {
     u32 key;
     u32 action;
@@ -78,7 +91,7 @@ struct Element {
     void* reserved1;
     Element** children;
     FailureRecord* failures;
-    u32 draw_flags;
+    u32 draw_flags;  // kDrawBlackTransparent, kHiddenFlag, ... (meanings.h)
     u32 reserved2[2];
 };
 
@@ -157,30 +170,67 @@ struct Box {
     s32 height;
 };
 
+// One row of a gauge's mouse list. Regions nest; an area's handler is called
+// for a click inside its box, from register_mouse_areas in install until
+// unregister_mouse_areas in kill, between other routines. A handler changes
+// the gauge's own data or sends a key event (send_key_event) and returns 0.
 struct MouseArea {
     MouseAreaKind kind;
     Box box;
-    s32 cursor;
+    s32 cursor;     // kNoCursor, kRaiseCursor, kLowerCursor
     u32 help_id;
-    u32 flags;
+    u32 flags;      // kClickAndHoldMouseFlags on a click area, 0 on other rows
     u32 event_id;
     MouseHandler handler;
     u32 reserved;
 };
 
+// The one gauge of a module: its name, its element tree and the seven
+// routines through which the host drives it. This is the gauge author's
+// contract with the host.
+//
+// Before the first routine the module has been loaded (its start-up has set
+// the x87 unit to double precision) and the host has stored its service
+// table in the module's ImportTable. The host then calls install once,
+// initialize once, then update, generate and draw as often and in whatever
+// order it likes, with mouse handlers between them, and kill last. A kill
+// may be followed by a new install on the same loaded module; no routine
+// resets the module's static data, so that cycle starts from what the last
+// one left. Routines, callbacks and handlers are called one at a time, never
+// from two threads, and each removes its own arguments (stdcall).
+//
+// A routine calls services only through the forwarders of panel_services.h,
+// and only those its slot below allows.
 struct GaugeHeader {
-    u32 version;
-    const char* name;
-    Element** elements;
+    u32 version;         // kGaugeHeaderVersion
+    const char* name;    // the gauge's name, by which the host places it: the module's file name
+    Element** elements;  // the address of the variable holding the root element
+    // Any time, also before install: returns query_elements(root) unchanged.
     QueryRoutine query;
+    // Once, first. Installs the element tree with the module handle, so the
+    // host loads the bitmaps and fills the background's `image` record; then
+    // installs (with the background's image size) and registers the mouse
+    // list, and binds standalone variables by token (initialize_variable).
+    // Files the gauge keeps are read here, before the tree is installed.
     InstallRoutine install;
+    // Once, after install. Binds variables by name (bind_named_variable),
+    // then initializes the element tree (initialize_elements).
     Routine initialize;
+    // Often. May read variables (look_up_variable) and change the gauge's own
+    // data, such as an element's kHiddenFlag, then has the host update the
+    // tree (update_elements): during that call the host reads the elements'
+    // variables and calls every value, axis and text callback.
     Routine update;
+    // Often: generate_elements(root, phase), the phase passed on unchanged.
     GenerateRoutine generate;
+    // Often, whatever the gauge's state: plot_elements(root), which draws the
+    // tree, children over parents, hidden elements left out.
     Routine draw;
+    // Last. May read variables and write the gauge's files, then unregisters
+    // the mouse list (no handler is called after it) and kills the tree.
     Routine kill;
     u32 reserved0;
-    u32 default_width_mm;
+    u32 default_width_mm;  // the gauge's default width on the panel
     u32 reserved1[10];
 };
 

@@ -6,29 +6,39 @@
 
 namespace host {
 
-const std::vector<QuantityName>& quantities() {
-    static const std::vector<QuantityName> names = {
-        {"airspeed", {61}, 1, 1, "knots", "indicated airspeed"},
-        {"max_speed", {63}, 128, 1, "knots", "maximum allowed airspeed"},
-        {"mach", {64}, 20480, 1, "Mach", "Mach number"},
-        {"command_speed", {116}, 1, 1, "knots", "autopilot command speed"},
-        {"n1", {136, 171, 206, 241}, 16384, 100, "%", "N1 of all four engines"},
-        {"n1_1", {136}, 16384, 100, "%", "N1 of engine 1"},
-        {"n1_2", {171}, 16384, 100, "%", "N1 of engine 2"},
-        {"n1_3", {206}, 16384, 100, "%", "N1 of engine 3"},
-        {"n1_4", {241}, 16384, 100, "%", "N1 of engine 4"},
-        {"n2", {135, 170, 205, 240}, 16384, 100, "%", "N2 of all four engines"},
-        {"n2_1", {135}, 16384, 100, "%", "N2 of engine 1"},
-        {"n2_2", {170}, 16384, 100, "%", "N2 of engine 2"},
-        {"n2_3", {205}, 16384, 100, "%", "N2 of engine 3"},
-        {"n2_4", {240}, 16384, 100, "%", "N2 of engine 4"},
-        {"fuel_flow", {628, 647, 666, 685}, 1, 1, "lb/h", "fuel flow of all four engines"},
-        {"fuel_flow_1", {628}, 1, 1, "lb/h", "fuel flow of engine 1"},
-        {"fuel_flow_2", {647}, 1, 1, "lb/h", "fuel flow of engine 2"},
-        {"fuel_flow_3", {666}, 1, 1, "lb/h", "fuel flow of engine 3"},
-        {"fuel_flow_4", {685}, 1, 1, "lb/h", "fuel flow of engine 4"},
-        {"fuel", {791}, 1, 1, "lb", "total fuel"},
+namespace {
+
+// One engine's quantity, or all four engines' as one ("n1" sets N1 of each).
+void add_engine_quantities(std::vector<QuantityName>& names, const char* name, gauge::u32 (*token)(int engine),
+                           double multiply, double divide, const char* unit, const char* meaning) {
+    std::vector<gauge::u32> every_engine;
+    for (int engine = 1; engine <= gauge::kEngineCount; ++engine) every_engine.push_back(token(engine));
+    names.push_back({name, every_engine, multiply, divide, unit, std::string(meaning) + " of all four engines"});
+    for (int engine = 1; engine <= gauge::kEngineCount; ++engine)
+        names.push_back({std::string(name) + "_" + std::to_string(engine), {token(engine)}, multiply, divide, unit,
+                         std::string(meaning) + " of engine " + std::to_string(engine)});
+}
+
+std::vector<QuantityName> make_quantities() {
+    using namespace gauge;
+    std::vector<QuantityName> names = {
+        {"airspeed", {kIndicatedAirspeedToken}, 1, 1, "knots", "indicated airspeed"},
+        {"max_speed", {kMaxSpeedToken}, kMaxSpeedUnitsPerKnot, 1, "knots", "maximum allowed airspeed"},
+        {"mach", {kMachToken}, kMachUnitsPerMach, 1, "Mach", "Mach number"},
+        {"command_speed", {kCommandSpeedToken}, 1, 1, "knots", "autopilot command speed"},
     };
+    // 16384 ÷ 100 to the percent, so that 100 % gives exactly 16384.
+    add_engine_quantities(names, "n1", engine_n1_token, kPercentUnitsPerHundred, 100, "%", "N1");
+    add_engine_quantities(names, "n2", engine_n2_token, kPercentUnitsPerHundred, 100, "%", "N2");
+    add_engine_quantities(names, "fuel_flow", engine_fuel_flow_token, 1, 1, "lb/h", "fuel flow");
+    names.push_back({"fuel", {kTotalFuelToken}, 1, 1, "lb", "total fuel"});
+    return names;
+}
+
+}  // namespace
+
+const std::vector<QuantityName>& quantities() {
+    static const std::vector<QuantityName> names = make_quantities();
     return names;
 }
 

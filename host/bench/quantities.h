@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "meanings.h"
 #include "records.h"
 
 namespace host {
@@ -33,12 +34,12 @@ struct Quantity {
 };
 
 struct QuantityName {
-    const char* name;
+    std::string name;
     std::vector<gauge::u32> tokens;
     double multiply;
     double divide;
     const char* unit;
-    const char* meaning;
+    std::string meaning;
 };
 
 // The names a script may use, in the order a help text lists them.

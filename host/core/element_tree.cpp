@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host_error.h"
+#include "meanings.h"
 #include "needle_motion.h"
 #include "simulation_state.h"
 
@@ -17,7 +18,7 @@ constexpr std::size_t kMaxElements = 4096;
 constexpr std::uint32_t kImageRecordTag = 0x474D4942;  // "BIMG"
 
 void refresh(gauge::GaugeVariable& variable, const SimulationState& simulation) {
-    if (variable.token != 0) variable.value = simulation.value(variable.token);
+    if (variable.token != gauge::kNoToken) variable.value = simulation.value(variable.token);
 }
 
 const char* kind_name(gauge::u32 kind) {

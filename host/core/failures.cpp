@@ -17,8 +17,9 @@ bool is_end(const gauge::FailureRecord& record) {
 
 const std::vector<FailureKeyName>& named_failure_keys() {
     static const std::vector<FailureKeyName> keys = {
-        {3, "pitot_static", "pitot-static system blocked: the airspeed instruments get no air data"},
-        {6, "airspeed_indicator", "airspeed indicator failed"},
+        {gauge::kPitotStaticFailure, "pitot_static",
+         "pitot-static system blocked: the airspeed instruments get no air data"},
+        {gauge::kAirspeedIndicatorFailure, "airspeed_indicator", "airspeed indicator failed"},
     };
     return keys;
 }
@@ -44,7 +45,7 @@ bool Failures::freezes(const gauge::Element& element) const {
     for (int i = 0; i < kMaxFailureRecords; ++i) {
         const auto& record = element.failures[i];
         if (is_end(record)) return false;
-        if (record.action == kFreezeAction && failed(record.key)) return true;
+        if (record.action == gauge::kFreezeAction && failed(record.key)) return true;
     }
     return false;
 }

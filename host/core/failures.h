@@ -3,17 +3,16 @@
 //
 // An element may carry a failure list: records of a failure key and an
 // action. While a key is failed, every element whose list names that key
-// with the freeze action (1) stops following its value: the host no longer
+// with gauge::kFreezeAction stops following its value: the host no longer
 // refreshes its variables nor calls its callbacks, so it stays drawn where it
 // stood (a needle stops where it had turned to, a strip or text keeps its
 // last position) until the failure is cleared. Other actions are not given a
 // meaning by this host and do nothing.
 //
 // The keys this host names (any other key may be failed too; it affects
-// exactly the elements that list it):
-//   6  airspeed_indicator  the airspeed indicator itself has failed
-//   3  pitot_static        the pitot-static system that feeds the airspeed
-//                          instruments with air data is blocked
+// exactly the elements that list it), as the frame names them:
+//   6  airspeed_indicator  gauge::kAirspeedIndicatorFailure
+//   3  pitot_static        gauge::kPitotStaticFailure
 // Corvane's airspeed and maximum-speed pointers list both keys with action 1,
 // so either failure freezes both pointers; its drums and bugs, and every
 // element of Brisolt, carry no list and never freeze.
@@ -25,11 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "meanings.h"
 #include "records.h"
 
 namespace host {
-
-constexpr gauge::u32 kFreezeAction = 1;
 
 struct FailureKeyName {
     gauge::u32 key;

@@ -88,8 +88,8 @@ gauge::u32 MouseAreas::help_id_at(int x, int y) const {
 
 gauge::s32 MouseAreas::cursor_at(int x, int y) const {
     if (!inside_gauge(x, y)) return -1;
-    const MouseNode* node = innermost(regions_, x, y, [](const MouseNode& node) { return node.row->cursor != -1; });
-    return node ? node->row->cursor : -1;
+    const MouseNode* node = innermost(regions_, x, y, [](const MouseNode& node) { return node.row->cursor != gauge::kNoCursor; });
+    return node ? node->row->cursor : gauge::kNoCursor;
 }
 
 }  // namespace host

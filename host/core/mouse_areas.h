@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "meanings.h"
 #include "records.h"
 
 namespace host {
@@ -42,7 +43,7 @@ public:
     // The help id of the innermost region containing (x, y) that has one, or 0.
     gauge::u32 help_id_at(int x, int y) const;
     // The cursor of the innermost area or region containing (x, y) that
-    // shows one (not -1), or -1.
+    // shows one (not gauge::kNoCursor), or gauge::kNoCursor.
     gauge::s32 cursor_at(int x, int y) const;
 
     bool registered = false;

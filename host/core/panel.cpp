@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host_error.h"
+#include "meanings.h"
 #include "renderer.h"
 #include "service_table.h"
 
@@ -154,7 +155,7 @@ void Panel::initialize_variable(gauge::GaugeVariable* variable) {
     current("initialize_variable");
     if (!variable) throw HostError("initialize_variable was given no record");
     log_.add("initialize_variable " + std::to_string(variable->token));
-    if (variable->token == 0) throw HostError("initialize_variable was given a record with token 0");
+    if (variable->token == gauge::kNoToken) throw HostError("initialize_variable was given a record with token 0");
     variable_names_[variable] = "";
 }
 

@@ -7,6 +7,7 @@
 
 #include "gauge.h"
 #include "host_error.h"
+#include "meanings.h"
 #include "panel.h"
 #include "text_drawing.h"
 
@@ -14,7 +15,9 @@ namespace host {
 
 namespace {
 
-bool black_is_transparent(const gauge::Element& element) { return (element.draw_flags & 1u) != 0; }
+bool black_is_transparent(const gauge::Element& element) {
+    return (element.draw_flags & gauge::kDrawBlackTransparent) != 0;
+}
 
 void draw_image(Canvas& canvas, const ElementState& state, int zoom) {
     const gauge::Element& element = *state.element;

@@ -21,8 +21,8 @@ public:
     double value(std::uint32_t token) const;
     void set(std::uint32_t token, double value);
 
-    // A key event from a gauge. The command-speed event sets what token 116
-    // reads, as the simulator's autopilot would.
+    // A key event from a gauge. gauge::kCommandSpeedKeyEvent sets what
+    // gauge::kCommandSpeedToken reads, as the simulator's autopilot would.
     void apply_key_event(std::uint32_t event_id, std::int32_t value);
     const std::vector<KeyEvent>& key_events() const { return key_events_; }
     void clear_key_events() { key_events_.clear(); }
@@ -30,8 +30,6 @@ public:
     // The instrument failures in force (failures.h).
     Failures& failures() { return failures_; }
     const Failures& failures() const { return failures_; }
-
-    static constexpr std::uint32_t kCommandSpeedToken = 116;
 
 private:
     std::map<std::uint32_t, double> values_;

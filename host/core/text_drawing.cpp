@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host_error.h"
+#include "meanings.h"
 
 namespace host {
 
@@ -152,7 +153,7 @@ void draw_text_field(Canvas& canvas, const ElementState& state, int zoom) {
     const gauge::TextField& field = state.text_field();
     if (field.box_width <= 0 || field.box_height <= 0) return;
     const Canvas& box = cached_box(field, state.text(), zoom);
-    const bool transparent = (field.element.draw_flags & 1u) != 0;
+    const bool transparent = (field.element.draw_flags & gauge::kDrawBlackTransparent) != 0;
     const int left = field.element.position.x * zoom;
     const int top = field.element.position.y * zoom;
     for (int y = 0; y < box.height(); ++y)

@@ -254,7 +254,7 @@ void PanelWindow::press(int client_x, int client_y) {
     const MouseNode* area = areas->area_at(point->x, point->y);
     if (!area) return;
     point->gauge->click(point->x, point->y);
-    held_ = HeldButton{point->gauge, point->x, point->y, GetTickCount(), (area->row->flags & kRepeatWhileHeld) != 0};
+    held_ = HeldButton{point->gauge, point->x, point->y, GetTickCount(), (area->row->flags & gauge::kMouseRepeatWhileHeld) != 0};
     SetCapture(window_);
 }
 

@@ -4,7 +4,7 @@
 // shown as tooltips (window_help.h), and the current values beside the panel.
 //
 // A click calls the handler of the area under the pointer once. While the
-// button stays held on an area whose flags carry kRepeatWhileHeld, the host
+// button stays held on an area whose flags carry gauge::kMouseRepeatWhileHeld, the host
 // calls the handler again at every update from half a second on, as a
 // cockpit knob keeps turning while held.
 #pragma once
@@ -16,10 +16,6 @@
 namespace host {
 
 class PanelLayout;
-
-// Flag bit of a mouse area: call the handler repeatedly while the button is
-// held on the area.
-constexpr gauge::u32 kRepeatWhileHeld = 0x20000000;
 
 struct WindowOptions {
     int rate_hz = 18;                 // updates per second

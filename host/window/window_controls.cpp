@@ -67,8 +67,8 @@ bool WindowControls::key(unsigned virtual_key) {
         case VK_NEXT: change(-10); return true;
         case VK_HOME: change(0, true); return true;
         case 'E': engine_ = (engine_ + 1) % 5; return true;
-        case 'F': toggle(panel_.simulation().failures(), 6); return true;
-        case 'P': toggle(panel_.simulation().failures(), 3); return true;
+        case 'F': toggle(panel_.simulation().failures(), gauge::kAirspeedIndicatorFailure); return true;
+        case 'P': toggle(panel_.simulation().failures(), gauge::kPitotStaticFailure); return true;
         default: return false;
     }
 }

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "gauge_test_support.h"
+#include "meanings.h"
 
 namespace brisolt_test {
 
-constexpr int kEngines = 4;
-
 // Host variables of engine k (1 to 4) and of the whole aircraft.
-constexpr std::uint32_t n1_token(int engine) { return 136 + 35 * (engine - 1); }
-constexpr std::uint32_t n2_token(int engine) { return 135 + 35 * (engine - 1); }
-constexpr std::uint32_t fuel_flow_token(int engine) { return 628 + 19 * (engine - 1); }
-constexpr std::uint32_t kTotalFuelToken = 791;
+using gauge::engine_fuel_flow_token;
+using gauge::engine_n1_token;
+using gauge::engine_n2_token;
+using gauge::kEngineCount;
+using gauge::kTotalFuelToken;
 
 // The fourteen text fields, in the order of the background's children.
 enum class Readout { kN1, kFuelFlow, kN2, kTotalFuel, kEndurance };
@@ -45,9 +45,9 @@ inline const char* readout_name(Readout readout) {
 // The host variable a readout shows.
 constexpr std::uint32_t token_of(Readout readout, int engine = 1) {
     switch (readout) {
-        case Readout::kN1: return n1_token(engine);
-        case Readout::kFuelFlow: return fuel_flow_token(engine);
-        case Readout::kN2: return n2_token(engine);
+        case Readout::kN1: return engine_n1_token(engine);
+        case Readout::kFuelFlow: return engine_fuel_flow_token(engine);
+        case Readout::kN2: return engine_n2_token(engine);
         case Readout::kTotalFuel:
         case Readout::kEndurance: return kTotalFuelToken;
     }
@@ -71,10 +71,10 @@ public:
 
     void set(std::uint32_t token, double value) { simulation().set(token, value); }
     void set_fuel_flows(double f1, double f2, double f3, double f4) {
-        set(fuel_flow_token(1), f1);
-        set(fuel_flow_token(2), f2);
-        set(fuel_flow_token(3), f3);
-        set(fuel_flow_token(4), f4);
+        set(engine_fuel_flow_token(1), f1);
+        set(engine_fuel_flow_token(2), f2);
+        set(engine_fuel_flow_token(3), f3);
+        set(engine_fuel_flow_token(4), f4);
     }
 };
 

@@ -21,7 +21,7 @@ constexpr host::Rgb kLimitLine{255, 0, 0};
 constexpr host::Rgb kBoxColour{13, 43, 62};
 constexpr host::Rgb kTextColour{255, 255, 255};
 
-constexpr int kColumnX[kEngines] = {25, 64, 104, 143};
+constexpr int kColumnX[kEngineCount] = {25, 64, 104, 143};
 constexpr int kBarWidth = 10;
 constexpr int kBarHeight = 40;
 constexpr int kLimitRow = 7;  // of the bar's window
@@ -37,9 +37,9 @@ struct BarRow {
 };
 
 const BarRow kBarRows[] = {
-    {Row::kN1, "N1", 20, 18022.0, [](int engine) { return n1_token(engine); }},
-    {Row::kFuelFlow, "fuel flow", 81, 1200.0, [](int engine) { return fuel_flow_token(engine); }},
-    {Row::kN2, "N2", 142, 18022.0, [](int engine) { return n2_token(engine); }},
+    {Row::kN1, "N1", 20, 18022.0, [](int engine) { return engine_n1_token(engine); }},
+    {Row::kFuelFlow, "fuel flow", 81, 1200.0, [](int engine) { return engine_fuel_flow_token(engine); }},
+    {Row::kN2, "N2", 142, 18022.0, [](int engine) { return engine_n2_token(engine); }},
 };
 
 // Height of the light column of a bar, checked to be a column the bar's
@@ -144,10 +144,10 @@ TEST(Frames, BarsLimitLinesAndReadouts) {
     display.gauge().start();
     for (const Frame& f : kFrames) {
         SCOPED_TRACE(f.name);
-        for (int engine = 1; engine <= kEngines; ++engine) {
-            display.set(n1_token(engine), f.n1);
-            display.set(fuel_flow_token(engine), f.fuel_flow);
-            display.set(n2_token(engine), f.n2);
+        for (int engine = 1; engine <= kEngineCount; ++engine) {
+            display.set(engine_n1_token(engine), f.n1);
+            display.set(engine_fuel_flow_token(engine), f.fuel_flow);
+            display.set(engine_n2_token(engine), f.n2);
         }
         display.set(kTotalFuelToken, f.total_fuel);
         display.panel().cycle();
@@ -159,7 +159,7 @@ TEST(Frames, BarsLimitLinesAndReadouts) {
         for (const BarRow& bar : kBarRows) {
             const double share = std::min(bar_value(f, bar.row) / bar.max_y, 1.0);
             const double exact = kBarHeight * share;
-            for (int engine = 1; engine <= kEngines; ++engine) {
+            for (int engine = 1; engine <= kEngineCount; ++engine) {
                 SCOPED_TRACE(testing::Message() << bar.name << " bar " << engine);
                 const int height = light_height(frame, kColumnX[engine - 1], bar.y);
                 EXPECT_GE(height, static_cast<int>(std::floor(exact)));
@@ -168,7 +168,7 @@ TEST(Frames, BarsLimitLinesAndReadouts) {
             }
         }
 
-        for (int engine = 1; engine <= kEngines; ++engine) {
+        for (int engine = 1; engine <= kEngineCount; ++engine) {
             EXPECT_EQ(display.text(Readout::kN1, engine), f.n1_text);
             EXPECT_EQ(display.text(Readout::kFuelFlow, engine), f.fuel_flow_text);
             EXPECT_EQ(display.text(Readout::kN2, engine), f.n2_text);

@@ -12,24 +12,14 @@
 
 #include "gauge_test_support.h"
 #include "instruction_set.h"
+#include "module_facts.h"
 #include "pe_file.h"
 #include "records.h"
 
 namespace {
 
 using compat::PeFile;
-
-struct ModuleFacts {
-    const char* gauge_name;
-    const char* file_name;
-    gauge::u32 default_width_mm;
-    std::set<std::uint32_t> bitmap_ids;
-};
-
-const ModuleFacts kModules[] = {
-    {"Corvane", "Corvane.gau", 83, {1000, 1010, 2000, 2010, 2020, 2030, 3000, 3003, 3010, 3013}},
-    {"Brisolt", "Brisolt.gau", 100, {4096, 8192, 8195}},
-};
+using test_support::ModuleFacts;
 
 class ModuleFile : public testing::TestWithParam<ModuleFacts> {
 protected:
@@ -301,8 +291,8 @@ TEST_P(ModuleFile, CodeUsesOnlyI686InstructionsAndX87FloatingPoint) {
         EXPECT_TRUE(!section.executable() || &section == code) << "code in " << section.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModules, ModuleFile, testing::ValuesIn(kModules),
-                         [](const auto& info) { return std::string(info.param.gauge_name); });
+INSTANTIATE_TEST_SUITE_P(BothModules, ModuleFile, testing::ValuesIn(test_support::kModules),
+                         test_support::module_name);
 
 // --- The checker itself, on instructions it must refuse and accept. --------
 

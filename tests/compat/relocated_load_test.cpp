@@ -26,21 +26,21 @@ struct Behaviour {
 
 // A short life of the gauge: readings, updates, clicks on every area, a draw.
 Behaviour drive(const char* gauge_name) {
-    DeleteFileA("737aspdbugs.txt");
+    DeleteFileA(gauge::kBugSettingsFile);
     test_support::FreshGauge fresh(gauge_name);
     host::Gauge& gauge = fresh.gauge();
     auto& simulation = fresh.simulation();
     const double readings[][2] = {{253.46, 16076.8}, {199.5, 16281.6}, {99.95, 8192.0}};
-    simulation.set(63, 43520.0);
-    simulation.set(116, 250.7);
-    simulation.set(791, 16500.0);
+    simulation.set(gauge::kMaxSpeedToken, 43520.0);
+    simulation.set(gauge::kCommandSpeedToken, 250.7);
+    simulation.set(gauge::kTotalFuelToken, 16500.0);
     for (std::uint32_t token : {136u, 171u, 206u, 241u}) simulation.set(token, 14745.6);
     for (std::uint32_t token : {135u, 170u, 205u, 240u}) simulation.set(token, 16384.0);
     for (std::uint32_t token : {628u, 647u, 666u, 685u}) simulation.set(token, 1000.0);
     gauge.start();
     for (const auto& reading : readings) {
-        simulation.set(61, reading[0]);
-        simulation.set(64, reading[1]);
+        simulation.set(gauge::kIndicatedAirspeedToken, reading[0]);
+        simulation.set(gauge::kMachToken, reading[1]);
         for (int i = 0; i < 10; ++i) gauge.update();
     }
     for (int y = 0; y < 200; y += 5)

@@ -1,6 +1,7 @@
 // The module frame of both gauges, as the panel host sees it after loading
-// the real modules: exports, Linkage, ImportTable, header, the routines'
-// service calls in order, and the calling convention.
+// the real modules: exports, Linkage, ImportTable, header, and the routines'
+// service calls in order. (The calling convention of every routine:
+// calling_convention_test.cpp.)
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,28 +11,15 @@
 #include <vector>
 
 #include "gauge_test_support.h"
-#include "host_error.h"
+#include "module_facts.h"
 #include "service_table.h"
-#include "stack_check.h"
 
 using test_support::FreshGauge;
+using test_support::ModuleFacts;
 
 namespace {
 
-struct ModuleFacts {
-    const char* gauge_name;
-    const char* file_name;
-    gauge::u32 default_width_mm;
-};
-
-const ModuleFacts kModules[] = {
-    {"Corvane", "Corvane.gau", 83},
-    {"Brisolt", "Brisolt.gau", 100},
-};
-
 class EachModule : public testing::TestWithParam<ModuleFacts> {};
-
-std::string module_name(const testing::TestParamInfo<ModuleFacts>& info) { return info.param.gauge_name; }
 
 // The export directory of a loaded module, read from its image in memory.
 struct Exports {
@@ -95,9 +83,9 @@ TEST_P(EachModule, LinkageListsTheOneGaugeHeader) {
     EXPECT_EQ(linkage.gauges[1], nullptr);
     ASSERT_TRUE(in_code(library.handle(), reinterpret_cast<const void*>(linkage.init)));
     ASSERT_TRUE(in_code(library.handle(), reinterpret_cast<const void*>(linkage.deinit)));
-    // init and deinit take nothing, do nothing and call no service.
-    EXPECT_EQ(test_support::stack_change_across_call(reinterpret_cast<const void*>(linkage.init), {}), 0);
-    EXPECT_EQ(test_support::stack_change_across_call(reinterpret_cast<const void*>(linkage.deinit), {}), 0);
+    // init and deinit do nothing and call no service.
+    linkage.init();
+    linkage.deinit();
     EXPECT_TRUE(fresh.panel().log().lines().empty());
 }
 
@@ -182,7 +170,8 @@ TEST_P(EachModule, ProcessorIsAtDoublePrecisionAfterLoad) {
     EXPECT_EQ(control & 0x0300, 0x0200) << std::hex << control;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModules, EachModule, testing::ValuesIn(kModules), module_name);
+INSTANTIATE_TEST_SUITE_P(BothModules, EachModule, testing::ValuesIn(test_support::kModules),
+                         test_support::module_name);
 
 // --- The services each routine calls, in order. ---------------------------
 
@@ -238,107 +227,5 @@ TEST_P(RoutineServices, EachRoutineCallsItsServicesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(BothModules, RoutineServices, testing::ValuesIn(kOrders),
                          [](const auto& info) { return std::string(info.param.gauge_name); });
-
-// --- Calling convention: every routine removes its own arguments. ---------
-
-TEST_P(EachModule, EveryRoutineRemovesItsOwnArguments) {
-    FreshGauge fresh(GetParam().gauge_name);
-    auto& gauge = fresh.gauge();
-    auto& panel = fresh.panel();
-    const gauge::GaugeHeader& header = gauge.header();
-    const auto handle = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(gauge.library().handle()));
-    struct Call {
-        const char* routine;
-        const void* address;
-        std::vector<std::uint32_t> words;
-    };
-    const Call calls[] = {
-        {"query", reinterpret_cast<const void*>(header.query), {}},
-        {"install", reinterpret_cast<const void*>(header.install), {handle}},
-        {"initialize", reinterpret_cast<const void*>(header.initialize), {}},
-        {"update", reinterpret_cast<const void*>(header.update), {}},
-        {"generate", reinterpret_cast<const void*>(header.generate), {3}},
-        {"draw", reinterpret_cast<const void*>(header.draw), {}},
-        {"kill", reinterpret_cast<const void*>(header.kill), {}},
-    };
-    panel.set_current_gauge(&gauge);
-    for (const Call& call : calls) {
-        EXPECT_EQ(test_support::stack_change_across_call(call.address, call.words), 0) << call.routine;
-        EXPECT_EQ(panel.take_reported_error(), "") << call.routine;
-    }
-    panel.set_current_gauge(nullptr);
-}
-
-// --- The host's own checks. -------------------------------------------------
-
-TEST(PanelHost, GaugesAreFoundByNameAndShareOnePanel) {
-    host::Panel panel;
-    auto& corvane = panel.place(test_support::dist_path("Corvane.gau"), "Corvane", {0, 0, 1});
-    auto& brisolt = panel.place(test_support::dist_path("Brisolt.gau"), "Brisolt", {200, 0, 1});
-    EXPECT_EQ(&panel.gauge("Corvane"), &corvane);
-    EXPECT_EQ(&panel.gauge("Brisolt"), &brisolt);
-    corvane.start();
-    brisolt.start();
-    panel.named_variables().set("737_DH", 200.0);
-    panel.cycle();
-    EXPECT_EQ(corvane.draw_count(), 2);
-    EXPECT_EQ(brisolt.draw_count(), 2);
-    EXPECT_THROW(panel.place(test_support::dist_path("Corvane.gau"), "Brisolt"), host::HostError);
-    EXPECT_THROW(panel.place(test_support::dist_path("Corvane.gau"), "Corvane"), host::HostError);
-    EXPECT_THROW(panel.gauge("Nothing"), host::HostError);
-    corvane.kill();
-    brisolt.kill();
-}
-
-TEST(PanelHost, AMissingModuleIsAnErrorNamingTheFile) {
-    host::Panel panel;
-    try {
-        panel.place(test_support::dist_path("Nowhere.gau"), "Nowhere");
-        FAIL() << "no error";
-    } catch (const host::HostError& error) {
-        EXPECT_NE(std::string(error.what()).find("Nowhere.gau"), std::string::npos) << error.what();
-    }
-}
-
-TEST(PanelHost, InstallLoadsTheBackgroundAndFillsItsImageRecord) {
-    struct Case {
-        const char* gauge_name;
-        int width, height;
-    };
-    for (const Case& c : {Case{"Corvane", 181, 181}, Case{"Brisolt", 178, 236}}) {
-        FreshGauge fresh(c.gauge_name);
-        auto& background = *reinterpret_cast<gauge::StaticImage*>(*fresh.gauge().header().elements);
-        EXPECT_EQ(background.image, nullptr) << c.gauge_name;
-        fresh.gauge().install();
-        fresh.gauge().initialize();
-        ASSERT_NE(background.image, nullptr);
-        const auto* size = reinterpret_cast<const std::int32_t*>(static_cast<char*>(background.image) + 4);
-        EXPECT_EQ(size[0], c.width) << c.gauge_name;
-        EXPECT_EQ(size[1], c.height) << c.gauge_name;
-        EXPECT_EQ(fresh.gauge().tree().width(), c.width);
-        EXPECT_EQ(fresh.gauge().mouse_areas()->regions().front().box.width, c.width);
-        EXPECT_TRUE(fresh.gauge().mouse_areas()->registered);
-        fresh.gauge().kill();
-        EXPECT_EQ(fresh.gauge().mouse_areas(), nullptr);
-    }
-}
-
-TEST(PanelHost, CommandSpeedKeyEventSetsToken116) {
-    host::SimulationState simulation;
-    simulation.set(116, 250.0);
-    simulation.apply_key_event(66037, 251);
-    EXPECT_EQ(simulation.value(116), 251.0);
-    simulation.apply_key_event(12345, 7);
-    EXPECT_EQ(simulation.value(116), 251.0);
-    ASSERT_EQ(simulation.key_events().size(), 2u);
-}
-
-TEST(PanelHostDeathTest, AServiceTheHostDoesNotOfferStopsWithItsOffset) {
-    auto* slots = static_cast<void**>(host::panel_services_table());
-    for (int offset : {0, 120, 140, 148, 164}) {
-        auto missing = reinterpret_cast<void(GAUGE_CALL*)()>(slots[offset / 4]);
-        EXPECT_EXIT(missing(), testing::ExitedWithCode(70), "offset " + std::to_string(offset) + " ");
-    }
-}
 
 }  // namespace

@@ -2,7 +2,8 @@
 // naive arithmetic: NaN, both infinities, both zeros, the largest, the
 // smallest normal and the smallest subnormal doubles of either sign. Each
 // must give what its rules give, write nothing past its text, and leave the
-// stack and the x87 unit as it found them.
+// stack and the x87 unit as it found them. (Every routine, callback and
+// handler called with ordinary values: tests/frame/calling_convention_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,7 +15,7 @@
 #include "x87_call.h"
 
 using namespace hardening;
-using test_support::FreshGauge;
+using namespace test_support;
 
 namespace {
 
@@ -22,15 +23,6 @@ std::string describe(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", value);
     return text;
-}
-
-// A routine, callback or handler leaves no trace on the machine but its result.
-void expect_clean_call(const CallOutcome& outcome) {
-    EXPECT_EQ(outcome.stack_change, 0) << "the callback did not remove its own arguments";
-    EXPECT_EQ(outcome.control_after, outcome.control_before) << std::hex << "x87 control word changed from 0x"
-                                                             << outcome.control_before << " to 0x"
-                                                             << outcome.control_after;
-    EXPECT_EQ(outcome.tag_word, 0xFFFF) << std::hex << "x87 registers left in use, tag word 0x" << outcome.tag_word;
 }
 
 constexpr std::size_t kBufferSize = 64;
@@ -92,7 +84,11 @@ TEST(TextCallbacks, AwkwardValuesGiveTheirTextsAndWriteNothingPastThem) {
 }
 
 TEST(TextCallbacks, AwkwardValuesThroughTheHostsUpdate) {
-    const std::uint32_t tokens[] = {136, 171, 206, 241, 135, 170, 205, 240, 628, 647, 666, 685, 791};
+    std::vector<std::uint32_t> tokens = {gauge::kTotalFuelToken};
+    for (int engine = 1; engine <= gauge::kEngineCount; ++engine)
+        for (std::uint32_t token : {gauge::engine_n1_token(engine), gauge::engine_n2_token(engine),
+                                    gauge::engine_fuel_flow_token(engine)})
+            tokens.push_back(token);
     FreshGauge fresh(test_support::kBrisolt);
     fresh.gauge().start();
     for (double value : kAwkwardDoubles) {
@@ -133,9 +129,10 @@ TEST(ValueCallbacks, NeedlesGiveTheirValuesForAwkwardInput) {
             expect_clean_call(outcome);
             double expected = at_zero;  // a reference bug shows its slot, whatever the record holds
             switch (needle.source.token) {
-                case 61: expected = pointer_knots(value, 1.0); break;
-                case 63: expected = pointer_knots(value, 128.0); break;
-                case 116: expected = value; break;  // the command bug shows the host's value as it is
+                case gauge::kIndicatedAirspeedToken: expected = pointer_knots(value, 1.0); break;
+                case gauge::kMaxSpeedToken: expected = pointer_knots(value, 128.0); break;
+                // the command bug shows the host's value as it is
+                case gauge::kCommandSpeedToken: expected = value; break;
             }
             EXPECT_TRUE(same_double(outcome.result, expected))
                 << "returned " << describe(outcome.result) << ", expected " << describe(expected);
@@ -159,11 +156,11 @@ TEST(ValueCallbacks, DrumsAndCoverFollowAwkwardReadings) {
         // of the way back.
         const double readings[][2] = {{value, value}, {250.0, 16384.0}, {250.0, 16384.0}};
         for (const auto& reading : readings) {
-            fresh.simulation().set(61, reading[0]);
-            fresh.simulation().set(64, reading[1]);
+            fresh.simulation().set(gauge::kIndicatedAirspeedToken, reading[0]);
+            fresh.simulation().set(gauge::kMachToken, reading[1]);
             // The maximum-speed pointer and the command bug get the same.
-            fresh.simulation().set(63, reading[0]);
-            fresh.simulation().set(116, reading[0]);
+            fresh.simulation().set(gauge::kMaxSpeedToken, reading[0]);
+            fresh.simulation().set(gauge::kCommandSpeedToken, reading[0]);
             fresh.gauge().update();
             model.update(reading[0], reading[1]);
 
@@ -195,81 +192,6 @@ TEST(ValueCallbacks, DrumsAndCoverFollowAwkwardReadings) {
             // The host draws whatever the drums and pointers hold.
             EXPECT_NO_THROW(fresh.gauge().draw());
         }
-    }
-}
-
-// Three faulty callbacks, to show that the check sees each fault: one leaves
-// a second value on the x87 stack, one leaves the rounding set to truncate,
-// one leaves its argument on the stack. (C names carry a leading underscore
-// on this target.)
-asm(".text\n"
-    "_faulty_extra_value:\n\t fld1\n\t fld1\n\t ret $4\n"
-    "_faulty_rounding:\n\t subl $4, %esp\n\t fnstcw (%esp)\n\t orw $0x0C00, (%esp)\n\t fldcw (%esp)\n\t"
-    " addl $4, %esp\n\t fld1\n\t ret $4\n"
-    "_faulty_argument_left:\n\t fld1\n\t ret\n");
-extern "C" void faulty_extra_value();
-extern "C" void faulty_rounding();
-extern "C" void faulty_argument_left();
-
-TEST(CleanCallCheck, SeesEachFault) {
-    const CallOutcome extra = call_returning_double(reinterpret_cast<const void*>(faulty_extra_value), {0});
-    EXPECT_NE(extra.tag_word, 0xFFFF);
-    const CallOutcome rounding = call_returning_double(reinterpret_cast<const void*>(faulty_rounding), {0});
-    EXPECT_NE(rounding.control_after, rounding.control_before);
-    const CallOutcome argument = call_returning_double(reinterpret_cast<const void*>(faulty_argument_left), {0});
-    EXPECT_EQ(argument.stack_change, -4);
-    for (const CallOutcome& outcome : {extra, rounding, argument}) EXPECT_EQ(outcome.result, 1.0);
-}
-
-// The gauges' routines and mouse handlers, which do arithmetic of their own
-// (the drums, the command speed's truncation), leave the x87 unit as well
-// as the stack as they found them.
-TEST(Routines, EveryRoutineAndHandlerLeavesTheX87AsItFoundIt) {
-    for (const char* name : {test_support::kCorvane, test_support::kBrisolt}) {
-        SCOPED_TRACE(name);
-        FreshGauge fresh(name);
-        host::Gauge& gauge = fresh.gauge();
-        host::Panel& panel = fresh.panel();
-        const gauge::GaugeHeader& header = gauge.header();
-        const auto handle = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(gauge.library().handle()));
-        fresh.simulation().set(61, 253.46);
-        fresh.simulation().set(64, 16281.6);  // Mach 0.795, the tenths drum carrying
-        fresh.simulation().set(116, 100.5);
-        fresh.simulation().set(791, 16500.0);
-        fresh.simulation().set(628, 1000.0);
-
-        struct Call {
-            const char* routine;
-            const void* address;
-            std::vector<std::uint32_t> words;
-        };
-        const Call calls[] = {
-            {"query", reinterpret_cast<const void*>(header.query), {}},
-            {"install", reinterpret_cast<const void*>(header.install), {handle}},
-            {"initialize", reinterpret_cast<const void*>(header.initialize), {}},
-            {"update", reinterpret_cast<const void*>(header.update), {}},
-            {"update", reinterpret_cast<const void*>(header.update), {}},
-            {"generate", reinterpret_cast<const void*>(header.generate), {0}},
-            {"draw", reinterpret_cast<const void*>(header.draw), {}},
-        };
-        panel.set_current_gauge(&gauge);
-        for (const Call& call : calls) {
-            SCOPED_TRACE(call.routine);
-            expect_clean_call(call_returning_word(call.address, call.words));
-            EXPECT_EQ(panel.take_reported_error(), "");
-        }
-        for (const gauge::MouseArea* row = gauge.mouse_areas()->list(); row->kind != gauge::kListEnd; ++row) {
-            if (!row->handler) continue;
-            SCOPED_TRACE("handler of the area at " + std::to_string(row->box.x) + ", " + std::to_string(row->box.y));
-            const CallOutcome outcome = call_returning_word(reinterpret_cast<const void*>(row->handler), {3, 4});
-            expect_clean_call(outcome);
-            EXPECT_EQ(outcome.word, 0u);
-            EXPECT_EQ(panel.take_reported_error(), "");
-        }
-        SCOPED_TRACE("kill");
-        expect_clean_call(call_returning_word(reinterpret_cast<const void*>(header.kill), {}));
-        EXPECT_EQ(panel.take_reported_error(), "");
-        panel.set_current_gauge(nullptr);
     }
 }
 

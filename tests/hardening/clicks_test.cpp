@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::uint32_t kCommandSpeedEvent = 66037;
+using gauge::kCommandSpeedKeyEvent;
 
 struct Area {
     int x, y;
@@ -65,17 +65,17 @@ std::array<double, 5> reference_bugs(host::Gauge& gauge) {
     std::array<double, 5> bugs{};
     int found = 0;
     for (auto& state : gauge.tree().elements())
-        if (state.element->kind == gauge::kNeedle && state.needle().source.token == 0 && found < 5)
+        if (state.element->kind == gauge::kNeedle && state.needle().source.token == gauge::kNoToken && found < 5)
             bugs[found++] = state.needle().value_callback(&state.needle().source);
     return bugs;
 }
 
 TEST(Clicks, TensOfThousandsOnEveryAreaKeepTheBugsWithinTheirRules) {
-    DeleteFileA("737aspdbugs.txt");  // start from the default bugs
+    DeleteFileA(gauge::kBugSettingsFile);  // start from the default bugs
     test_support::FreshGauge fresh(test_support::kCorvane);
     host::Gauge& gauge = fresh.gauge();
     auto& simulation = fresh.simulation();
-    simulation.set(116, 250.0);
+    simulation.set(gauge::kCommandSpeedToken, 250.0);
     gauge.start();
     BugModel model;
     std::mt19937 random(737);
@@ -122,7 +122,7 @@ TEST(Clicks, TensOfThousandsOnEveryAreaKeepTheBugsWithinTheirRules) {
             }
             const auto& events = simulation.key_events();
             if (area && area->bug == 6) {
-                right = right && events.size() == events_before + 1 && events.back().event_id == kCommandSpeedEvent &&
+                right = right && events.size() == events_before + 1 && events.back().event_id == kCommandSpeedKeyEvent &&
                         events.back().value == static_cast<std::int32_t>(std::trunc(model.slot[6])) &&
                         events.back().value >= 100 && events.back().value <= 450;
             } else {
@@ -141,7 +141,7 @@ TEST(Clicks, TensOfThousandsOnEveryAreaKeepTheBugsWithinTheirRules) {
         // up the speed the host adopted from the key event.
         if (random() % 4 == 0) {
             gauge.update();
-            model.slot[6] = simulation.value(116);
+            model.slot[6] = simulation.value(gauge::kCommandSpeedToken);
             simulation.clear_key_events();
         }
     }

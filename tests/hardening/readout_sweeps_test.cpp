@@ -133,8 +133,8 @@ TEST(DrumPositions, EveryHundredthOfAKnotAndEveryStepOfMach) {
     auto read = [&](double knots, double mach_raw) {
         for (int i = 0; i < 2; ++i) {
             const double k = i == 0 ? 0.0 : knots, m = i == 0 ? 0.0 : mach_raw;
-            fresh.simulation().set(61, k);
-            fresh.simulation().set(64, m);
+            fresh.simulation().set(gauge::kIndicatedAirspeedToken, k);
+            fresh.simulation().set(gauge::kMachToken, m);
             gauge.update();
             model.update(k, m);
         }

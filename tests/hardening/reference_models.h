@@ -12,6 +12,8 @@
 #include <limits>
 #include <string>
 
+#include "meanings.h"
+
 namespace hardening {
 
 // Equal as doubles the host received: NaN matches NaN, 0 and -0 differ.
@@ -163,12 +165,12 @@ inline TextAndResult endurance_readout(double pounds, const double flows[4]) {
 enum class Readout { kN1, kN2, kFuelFlow, kTotalFuel, kEndurance };
 
 inline Readout readout_of(std::uint32_t token, bool total_fuel_seen) {
-    switch (token) {
-        case 136: case 171: case 206: case 241: return Readout::kN1;
-        case 135: case 170: case 205: case 240: return Readout::kN2;
-        case 628: case 647: case 666: case 685: return Readout::kFuelFlow;
-        default: return total_fuel_seen ? Readout::kEndurance : Readout::kTotalFuel;
+    for (int engine = 1; engine <= gauge::kEngineCount; ++engine) {
+        if (token == gauge::engine_n1_token(engine)) return Readout::kN1;
+        if (token == gauge::engine_n2_token(engine)) return Readout::kN2;
+        if (token == gauge::engine_fuel_flow_token(engine)) return Readout::kFuelFlow;
     }
+    return total_fuel_seen ? Readout::kEndurance : Readout::kTotalFuel;
 }
 
 inline TextAndResult expected_readout(Readout readout, double value, const double flows[4]) {

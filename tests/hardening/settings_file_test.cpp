@@ -22,7 +22,7 @@
 
 namespace {
 
-const char* const kSettingsFile = "737aspdbugs.txt";
+using gauge::kBugSettingsFile;
 using Bugs = std::array<double, 5>;
 
 // --- The model: the read rules on the file's bytes. ---------------------------
@@ -159,7 +159,7 @@ private:
 };
 
 void write_file(const std::string& bytes) {
-    std::ofstream out(kSettingsFile, std::ios::binary | std::ios::trunc);
+    std::ofstream out(kBugSettingsFile, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good());
 }
@@ -197,7 +197,7 @@ std::string describe(const Bugs& bugs) {
 
 TEST(SettingsFile, ThousandsOfGeneratedFilesReadAsTheRulesSay) {
     constexpr int kFiles = 2000;
-    DeleteFileA(kSettingsFile);
+    DeleteFileA(kBugSettingsFile);
     test_support::FreshGauge fresh(test_support::kCorvane);
     host::Gauge& gauge = fresh.gauge();
     Bugs expected = {153, 158, 164, 200, 240};
@@ -210,7 +210,7 @@ TEST(SettingsFile, ThousandsOfGeneratedFilesReadAsTheRulesSay) {
         const bool keep_kills_line = case_number % 10 == 9;
         std::string bytes;
         if (keep_kills_line) {
-            std::ifstream in(kSettingsFile, std::ios::binary);
+            std::ifstream in(kBugSettingsFile, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         } else {
             bytes = maker.next();
@@ -269,7 +269,7 @@ TEST(SettingsFile, AwkwardNamedVariablesStillGiveALineOfTenNumbersThatReadsBack)
     const std::regex line(R"(((-?[0-9]+) ){5}(-?[0-9]+\.[0-9]{6}) (-?[0-9]+\.[0-9]{6}) (-?[0-9]+) (-?[0-9]+) (-?[0-9]+)\r\n)");
     for (double value : values) {
         SCOPED_TRACE("every named variable " + std::to_string(value));
-        DeleteFileA(kSettingsFile);
+        DeleteFileA(kBugSettingsFile);
         Bugs saved{};
         {
             test_support::FreshGauge fresh(test_support::kCorvane);
@@ -279,7 +279,7 @@ TEST(SettingsFile, AwkwardNamedVariablesStillGiveALineOfTenNumbersThatReadsBack)
             saved = reference_bugs(fresh.gauge());
             fresh.gauge().kill();
         }
-        std::ifstream in(kSettingsFile, std::ios::binary);
+        std::ifstream in(kBugSettingsFile, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         in.close();
         std::smatch fields;
@@ -339,7 +339,7 @@ TEST(SettingsFile, AKillInAFolderWhereNothingCanBeWrittenCompletes) {
     EXPECT_NO_THROW(gauge.kill());
     EXPECT_FALSE(gauge.installed());
     EXPECT_EQ(gauge.mouse_areas(), nullptr);
-    EXPECT_EQ(GetFileAttributesA(kSettingsFile), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(kBugSettingsFile), INVALID_FILE_ATTRIBUTES);
     gauge.start();
     EXPECT_EQ(reference_bugs(gauge)[0], 154.0);
     gauge.kill();

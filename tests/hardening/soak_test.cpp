@@ -91,8 +91,8 @@ TEST(Soak, BothGaugesAMillionCyclesStayRightAndTheHostDoesNotGrow) {
     for (const auto& state : corvane.tree().elements()) {
         if (state.element->kind == gauge::kMovingImage) drums.push_back(&state);
         if (state.element->kind == gauge::kStaticImage && state.parent) cover = &state;
-        if (state.element->kind == gauge::kNeedle && state.needle().source.token == 61) airspeed_pointer = &state;
-        if (state.element->kind == gauge::kNeedle && state.needle().source.token == 63) max_speed_pointer = &state;
+        if (state.element->kind == gauge::kNeedle && state.needle().source.token == gauge::kIndicatedAirspeedToken) airspeed_pointer = &state;
+        if (state.element->kind == gauge::kNeedle && state.needle().source.token == gauge::kMaxSpeedToken) max_speed_pointer = &state;
     }
     ASSERT_EQ(drums.size(), 5u);
     ASSERT_TRUE(cover && airspeed_pointer && max_speed_pointer);
@@ -122,7 +122,8 @@ TEST(Soak, BothGaugesAMillionCyclesStayRightAndTheHostDoesNotGrow) {
                                     Wanderer(-50, 13000, 20, {0, 987.6}), Wanderer(-50, 13000, 20, {0, 750})};
     Wanderer total_fuel(-1000.0, 1100000.0, 500.0, {0.0, 12625.0, 99995.0, 39998.0, 2000000.0});
 
-    const std::uint32_t n1_tokens[] = {136, 171, 206, 241};
+    const std::uint32_t n1_tokens[] = {gauge::engine_n1_token(1), gauge::engine_n1_token(2),
+                                         gauge::engine_n1_token(3), gauge::engine_n1_token(4)};
     const std::uint32_t n2_tokens[] = {135, 170, 205, 240};
     const std::uint32_t flow_tokens[] = {628, 647, 666, 685};
     auto& simulation = panel.simulation();
@@ -140,10 +141,10 @@ TEST(Soak, BothGaugesAMillionCyclesStayRightAndTheHostDoesNotGrow) {
         const double knots = airspeed.next(random);
         const double mach_raw = mach.next(random);
         const double max_speed_raw = max_speed.next(random);
-        simulation.set(61, knots);
-        simulation.set(63, max_speed_raw);
-        simulation.set(64, mach_raw);
-        simulation.set(116, command_speed.next(random));
+        simulation.set(gauge::kIndicatedAirspeedToken, knots);
+        simulation.set(gauge::kMaxSpeedToken, max_speed_raw);
+        simulation.set(gauge::kMachToken, mach_raw);
+        simulation.set(gauge::kCommandSpeedToken, command_speed.next(random));
         double flows[4];
         for (int engine = 0; engine < 4; ++engine) {
             simulation.set(n1_tokens[engine], n1[engine].next(random));
@@ -155,7 +156,7 @@ TEST(Soak, BothGaugesAMillionCyclesStayRightAndTheHostDoesNotGrow) {
         if (random() % 500 == 0)
             for (int engine = 0; engine < 4; ++engine) simulation.set(flow_tokens[engine], flows[engine] = 0.0);
         const double fuel = total_fuel.next(random);
-        simulation.set(791, fuel);
+        simulation.set(gauge::kTotalFuelToken, fuel);
 
         if (cycle % kBlock == 0) {
             panel.cycle();
@@ -167,7 +168,9 @@ TEST(Soak, BothGaugesAMillionCyclesStayRightAndTheHostDoesNotGrow) {
 
         const double positions[] = {model.mach_hundredths, model.mach_tenths, model.knots_units, model.knots_tens,
                                     model.knots_hundreds};
-        bool right = cover->element->draw_flags == (model.cover_hidden ? (7u | gauge::kHiddenFlag) : 7u) &&
+        const gauge::u32 cover_flags =
+            model.cover_hidden ? (gauge::kOverlayDrawFlags | gauge::kHiddenFlag) : gauge::kOverlayDrawFlags;
+        bool right = cover->element->draw_flags == cover_flags &&
                      same_double(airspeed_pointer->needle_value, pointer_knots(knots, 1.0)) &&
                      same_double(max_speed_pointer->needle_value, pointer_knots(max_speed_raw, 128.0));
         for (int i = 0; i < 5; ++i) right = right && same_double(drums[i]->y_value, positions[i]);

@@ -1,10 +1,13 @@
 // Shared by the test programs: the built modules' paths and a panel with one
-// freshly loaded gauge on it.
+// freshly loaded gauge on it. The numbers the gauges and the host agree on
+// (tokens, flags, failure keys, the settings file) are the frame's own
+// names, from meanings.h.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "meanings.h"
 #include "panel.h"
 
 namespace test_support {
@@ -21,9 +24,13 @@ inline const char* const kBrisolt = "Brisolt";
 // starts as the module image holds it.
 class FreshGauge {
 public:
+    // The gauge of a deliverable, "Corvane" from dist/Corvane.gau.
     explicit FreshGauge(const std::string& gauge_name, host::Placement placement = {})
+        : FreshGauge(gauge_name + ".gau", gauge_name, placement) {}
+    // A gauge from any module in dist/, e.g. "fixtures/Testbed.gau".
+    FreshGauge(const std::string& module_file, const std::string& gauge_name, host::Placement placement)
         : panel_(std::make_unique<host::Panel>()),
-          gauge_(&panel_->place(dist_path(gauge_name + ".gau"), gauge_name, placement)) {}
+          gauge_(&panel_->place(dist_path(module_file), gauge_name, placement)) {}
 
     host::Panel& panel() { return *panel_; }
     host::Gauge& gauge() { return *gauge_; }

@@ -7,11 +7,13 @@
 // or leaves values on the register stack, corrupts the host's arithmetic.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-namespace hardening {
+namespace test_support {
 
 struct CallOutcome {
     double result = 0.0;        // a double result (call_returning_double)
@@ -85,4 +87,21 @@ inline std::vector<std::uint32_t> double_words(double value) {
     return {words[0], words[1]};
 }
 
-}  // namespace hardening
+// A routine, callback or handler leaves no trace on the machine but its
+// result: it removed its own arguments (the standard calling convention),
+// left the x87 control word as it found it and the register stack empty.
+inline void expect_clean_call(const CallOutcome& outcome) {
+    EXPECT_EQ(outcome.stack_change, 0) << "the routine did not remove its own arguments";
+    EXPECT_EQ(outcome.control_after, outcome.control_before) << std::hex << "x87 control word changed from 0x"
+                                                             << outcome.control_before << " to 0x"
+                                                             << outcome.control_after;
+    EXPECT_EQ(outcome.tag_word, 0xFFFF) << std::hex << "x87 registers left in use, tag word 0x" << outcome.tag_word;
+}
+
+// An address as the 32-bit argument word the host passes.
+template <typename T>
+std::uint32_t address_word(T* address) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address));
+}
+
+}  // namespace test_support

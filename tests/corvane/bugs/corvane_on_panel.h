@@ -17,10 +17,13 @@
 
 #include "gauge_test_support.h"
 #include "host_error.h"
+#include "meanings.h"
 
 namespace bug_tests {
 
-inline const char* const kSettingsFile = "737aspdbugs.txt";
+using gauge::kBugSettingsFile;
+using gauge::kCommandSpeedKeyEvent;
+using gauge::kCommandSpeedToken;
 
 // Makes a new empty folder, makes it the current folder, and on destruction
 // goes back to the folder before and removes the new one with all it holds.
@@ -120,8 +123,6 @@ inline Click lower(int bug) { return {167, kBugAreaTop[bug - 1] + 10}; }
 inline constexpr Click kCommandUp = {22, 155};
 inline constexpr Click kCommandDown = {7, 155};
 
-constexpr gauge::u32 kCommandSpeedEvent = 66037;
-constexpr gauge::u32 kCommandSpeedToken = 116;
 constexpr int kCommandBugImage = 2020;
 
 // A freshly loaded Corvane on a panel of its own.
@@ -172,7 +173,7 @@ public:
     std::vector<gauge::s32> command_speeds_sent() {
         std::vector<gauge::s32> values;
         for (const auto& event : simulation().key_events()) {
-            EXPECT_EQ(event.event_id, kCommandSpeedEvent);
+            EXPECT_EQ(event.event_id, kCommandSpeedKeyEvent);
             values.push_back(event.value);
         }
         return values;

@@ -57,13 +57,12 @@ TEST(FlightWithGauges, ClicksAndValuesShowOnTheGaugesAtTheirSteps) {
     ASSERT_EQ(bench.panel.simulation().key_events().size(), 1u);
     EXPECT_EQ(bench.panel.simulation().key_events()[0].event_id, 66037u);
     EXPECT_EQ(bench.panel.simulation().key_events()[0].value, 251);
-    EXPECT_EQ(bench.panel.simulation().value(116), 251.0);
+    EXPECT_EQ(bench.panel.simulation().value(gauge::kCommandSpeedToken), 251.0);
     EXPECT_EQ(bench.element("Corvane", kCommandBug).needle_value, 251.0);
     EXPECT_EQ(bench.element("Corvane", kAirspeedPointer).needle_value, 140.0);
 
     EXPECT_EQ(n1_text_after_line[4], "050");
     EXPECT_EQ(n1_text_after_line[10], "100");
-    bench.runner.kill_gauges();
 }
 
 TEST(FlightWithGauges, FramesShowThePanelAsDrawnAtTheirStep) {
@@ -98,7 +97,6 @@ TEST(FlightWithGauges, FramesShowThePanelAsDrawnAtTheirStep) {
     const host::Canvas& brisolt = bench.panel.gauge("Brisolt").frame();
     for (auto [x, y] : std::vector<std::pair<int, int>>{{29, 40}, {100, 200}, {5, 5}})
         EXPECT_EQ(panel.at(400 + x, 20 + y), brisolt.at(x, y)) << x << ", " << y;
-    bench.runner.kill_gauges();
 }
 
 TEST(FlightWithGauges, AGaugeDrawnAtAWidthBetweenWholeZoomsIsScaledDown) {
@@ -113,7 +111,6 @@ TEST(FlightWithGauges, AGaugeDrawnAtAWidthBetweenWholeZoomsIsScaledDown) {
     // The dial centre's pixel averages the zoomed frame around the same place.
     const host::Rgb centre = panel.at(138, 132);
     EXPECT_NE(centre, host::kPanelColour);
-    bench.runner.kill_gauges();
 }
 
 TEST(FlightWithGauges, AFailedKeyHoldsBothPointersUntilItIsCleared) {
@@ -148,7 +145,6 @@ TEST(FlightWithGauges, AFailedKeyHoldsBothPointersUntilItIsCleared) {
         EXPECT_EQ(pointers_after_line[7].first, 200.0);
         EXPECT_NE(pointers_after_line[7].second, pointers_after_line[3].second);
         EXPECT_EQ(bug_after_line[7], 340.0);
-        bench.runner.kill_gauges();
     }
 }
 
@@ -161,7 +157,6 @@ TEST(FlightWithGauges, FailuresLeaveElementsWithoutAFailureListAlone) {
     EXPECT_EQ(std::string(bench.element("Brisolt", 1).text()), "050");
     EXPECT_EQ(bench.element("Corvane", kCommandBug).needle_value, 180.0);
     EXPECT_EQ(bench.element("Corvane", kFirstReferenceBug).needle_value, 153.0);
-    bench.runner.kill_gauges();
 }
 
 }  // namespace

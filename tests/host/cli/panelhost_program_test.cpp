@@ -83,13 +83,13 @@ TEST(PanelhostProgram, DrawRunsItsStepsInOrderAndTellsWhatTheyFound) {
 TEST(PanelhostProgram, DrawOptionsAndTheSameScriptWriteTheSamePanel) {
     const std::string corvane = dist_path("Corvane.gau");
     const std::string brisolt = dist_path("Brisolt.gau");
-    std::remove("737aspdbugs.txt");
+    std::remove(gauge::kBugSettingsFile);
     const Outcome drawn = panelhost("--zoom 2 \"" + corvane + "\" \"" + brisolt + "\"@400,20" +
                                     " --set 61=250 --set 64=9216 --named 737_ET=3 --set 136=14418 --set 791=18000"
                                     " --updates 30 --click Corvane:178,5 --updates 5 --png from_options.png");
     ASSERT_EQ(drawn.exit_code, 0) << drawn.output;
 
-    std::remove("737aspdbugs.txt");
+    std::remove(gauge::kBugSettingsFile);
     {
         std::ofstream script("same_panel.flight");
         script << "place " << corvane << ":Corvane zoom 2\n"
@@ -108,7 +108,7 @@ TEST(PanelhostProgram, DrawOptionsAndTheSameScriptWriteTheSamePanel) {
     ASSERT_GT(from_options.size(), 24u);
     EXPECT_EQ(big_endian(from_options, 16), 400u + 178u * 2) << "Brisolt at x 400, twice its 178 pixels";
     EXPECT_TRUE(from_options == from_script) << "the two PNG files differ";
-    std::remove("737aspdbugs.txt");
+    std::remove(gauge::kBugSettingsFile);
 }
 
 TEST(PanelhostProgram, HelpListsEveryCommandOfTheTableWithItsOptions) {

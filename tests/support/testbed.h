@@ -6,9 +6,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <numbers>
 #include <ostream>
+#include <stdexcept>
 
 #include "canvas.h"
 #include "host_error.h"
@@ -49,31 +49,24 @@ inline const double kLastRowAngle = std::atan2(-30.0, -5.0) * 180.0 / std::numbe
 
 // A panel with a freshly loaded Testbed, installed and initialized (not yet
 // updated).
-class TestbedGauge {
+class TestbedGauge : public test_support::FreshGauge {
 public:
     explicit TestbedGauge(host::Placement placement = {})
-        : panel_(std::make_unique<host::Panel>()),
-          gauge_(&panel_->place(test_support::dist_path("fixtures/Testbed.gau"), "Testbed", placement)) {
-        gauge_->install();
-        gauge_->initialize();
+        : FreshGauge("fixtures/Testbed.gau", "Testbed", placement) {
+        gauge().install();
+        gauge().initialize();
     }
 
-    host::Panel& panel() { return *panel_; }
-    host::Gauge& gauge() { return *gauge_; }
-    void set(std::uint32_t token, double value) { panel_->simulation().set(token, value); }
+    void set(std::uint32_t token, double value) { simulation().set(token, value); }
     void cycles(int count) {
-        for (int i = 0; i < count; ++i) panel_->cycle();
+        for (int i = 0; i < count; ++i) panel().cycle();
     }
-    host::Canvas frame() { return host::render_gauge(*gauge_); }
+    host::Canvas frame() { return host::render_gauge(gauge()); }
     host::ElementState& element(gauge::ElementKind kind, int index = 0) {
-        for (auto& state : gauge_->tree().elements())
+        for (auto& state : gauge().tree().elements())
             if (state.element->kind == kind && index-- == 0) return state;
         throw std::runtime_error("Testbed has no such element");
     }
-
-private:
-    std::unique_ptr<host::Panel> panel_;
-    host::Gauge* gauge_;
 };
 
 // The canvas pixel whose area holds the point `distance` gauge pixels from

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "panel.h"
+#include "meanings.h"
 #include "window_controls.h"
 
 namespace {
@@ -34,22 +35,22 @@ TEST(WindowControls, KeysChooseAndChangeValues) {
         for (auto key : c.keys) EXPECT_TRUE(controls.key(key));
         EXPECT_NEAR(panel.simulation().value(c.token), c.raw, 1e-9);
     }
-    EXPECT_EQ(panel.simulation().value(136), 16384 * 10 / 100.0);  // engine 1 kept its N1
-    EXPECT_EQ(panel.simulation().value(628), 0.0);
+    EXPECT_EQ(panel.simulation().value(gauge::engine_n1_token(1)), 16384 * 10 / 100.0);  // engine 1 kept its N1
+    EXPECT_EQ(panel.simulation().value(gauge::engine_fuel_flow_token(1)), 0.0);
     EXPECT_FALSE(controls.key('Q'));
 }
 
 TEST(WindowControls, FailureKeysToggleAndTheLinesShowEverything) {
     host::Panel panel;
     host::WindowControls controls(panel);
-    panel.simulation().set(61, 250);
-    panel.simulation().set(136, 16384 * 0.855);
+    panel.simulation().set(gauge::kIndicatedAirspeedToken, 250);
+    panel.simulation().set(gauge::engine_n1_token(1), 16384 * 0.855);
     controls.key('F');
     controls.key('P');
-    EXPECT_TRUE(panel.simulation().failures().failed(6));
+    EXPECT_TRUE(panel.simulation().failures().failed(gauge::kAirspeedIndicatorFailure));
     EXPECT_TRUE(panel.simulation().failures().failed(3));
     controls.key('F');
-    EXPECT_FALSE(panel.simulation().failures().failed(6));
+    EXPECT_FALSE(panel.simulation().failures().failed(gauge::kAirspeedIndicatorFailure));
 
     controls.key('5');
     const auto lines = controls.lines();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gauge_test_support.h"
+#include "meanings.h"
 #include "records.h"
 
 namespace corvane_test {
@@ -27,10 +28,10 @@ enum Link : int {
     kLinkCount,
 };
 
-constexpr std::uint32_t kAirspeedToken = 61;
-constexpr std::uint32_t kMaxSpeedToken = 63;
-constexpr std::uint32_t kMachToken = 64;
-constexpr double kMachTokenPerMachX10 = 2048.0;
+using gauge::kIndicatedAirspeedToken;
+using gauge::kMachToken;
+using gauge::kMaxSpeedToken;
+constexpr double kMachTokenPerMachX10 = gauge::kMachUnitsPerMach / 10.0;
 
 // The chain as the module stores it, walked from the header's root through
 // each element's first child.
@@ -43,7 +44,7 @@ inline std::vector<gauge::Element*> stored_chain(gauge::GaugeHeader& header) {
 }
 
 // Corvane's settings file, read at install from the working folder.
-inline const char* const kSettingsFile = "737aspdbugs.txt";
+using gauge::kBugSettingsFile;
 
 // A Corvane loaded afresh, with its host state at hand. A settings file that
 // an earlier case's kill left is removed first, so the speed bugs stand at
@@ -51,7 +52,7 @@ inline const char* const kSettingsFile = "737aspdbugs.txt";
 class CorvaneTest : public ::testing::Test {
 protected:
     struct NoSettingsFile {
-        NoSettingsFile() { std::remove(kSettingsFile); }
+        NoSettingsFile() { std::remove(kBugSettingsFile); }
     } no_settings_file;
     test_support::FreshGauge fresh{test_support::kCorvane};
 

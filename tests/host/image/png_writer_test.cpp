@@ -1,30 +1,22 @@
 // Frames written as PNG files.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "png_file.h"
 #include "png_writer.h"
 #include "testbed.h"
 
 namespace {
 
 using namespace testbed;
-
-std::vector<unsigned char> read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::uint32_t big_endian(const std::vector<unsigned char>& bytes, std::size_t at) {
-    return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
-}
+using test_support::big_endian;
+using test_support::read_file;
 
 TEST(Png, FrameIsWrittenAsAnRgbPngOfItsSizeAtOneToOneAndZoomed) {
     TestbedGauge testbed;
     testbed.cycles(1);
     for (int zoom : {1, 2}) {
-        const std::string path = "host_tests_frame_" + std::to_string(zoom) + ".png";
+        const std::string path = "png_writer_frame_" + std::to_string(zoom) + ".png";
         host::write_png(host::render_gauge(testbed.gauge(), zoom), path);
         const auto bytes = read_file(path);
         ASSERT_GT(bytes.size(), 33u);

@@ -66,7 +66,7 @@ class SettingsRead : public testing::TestWithParam<LoadCase> {};
 TEST_P(SettingsRead, SetsTheAcceptedBugsAtInstall) {
     const LoadCase& load = GetParam();
     WorkingFolder folder;
-    if (load.file) folder.write(kSettingsFile, *load.file);
+    if (load.file) folder.write(kBugSettingsFile, *load.file);
     CorvaneOnPanel corvane;
     corvane.gauge().start();
     EXPECT_EQ(corvane.reference_bugs(), load.expected);
@@ -86,13 +86,13 @@ TEST(SettingsRead, EveryInstallReadsTheFileAgainAndWithoutOneKeepsTheBugsInMemor
     corvane.gauge().kill();
 
     // The file is gone: the bugs stay as the last cycle left them.
-    ASSERT_TRUE(DeleteFileA(folder.file(kSettingsFile).c_str()));
+    ASSERT_TRUE(DeleteFileA(folder.file(kBugSettingsFile).c_str()));
     corvane.gauge().start();
     EXPECT_EQ(corvane.reference_bugs(), (Bugs{155, 158, 164, 200, 240}));
     corvane.gauge().kill();
 
     // A file changed between two lives is read at the next install.
-    folder.write(kSettingsFile, "101 0 103");
+    folder.write(kBugSettingsFile, "101 0 103");
     corvane.gauge().start();
     EXPECT_EQ(corvane.reference_bugs(), (Bugs{101, 158, 103, 200, 240}));
 }
@@ -152,9 +152,9 @@ TEST_P(SettingsWrite, KillWritesTheLineExactly) {
     corvane.panel().log().clear();
     corvane.gauge().kill();
     EXPECT_EQ(corvane.panel().log().lines(), kKillServices);
-    EXPECT_EQ(folder.read(kSettingsFile), save.line);
+    EXPECT_EQ(folder.read(kBugSettingsFile), save.line);
     // Nothing else is left in the folder.
-    EXPECT_EQ(folder.names(), Lines{kSettingsFile});
+    EXPECT_EQ(folder.names(), Lines{kBugSettingsFile});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsWrite, testing::ValuesIn(kSaveCases),
@@ -165,7 +165,7 @@ TEST(SettingsWrite, TheSampleLineIs45BytesEndingInCarriageReturnLineFeed) {
     CorvaneOnPanel corvane;
     corvane.gauge().start();
     corvane.gauge().kill();
-    const auto bytes = folder.read(kSettingsFile);
+    const auto bytes = folder.read(kBugSettingsFile);
     ASSERT_TRUE(bytes);
     ASSERT_EQ(bytes->size(), 45u);
     EXPECT_EQ(bytes->substr(0, 43), "153 158 164 200 240 0.000000 0.000000 0 0 0");
@@ -175,12 +175,12 @@ TEST(SettingsWrite, TheSampleLineIs45BytesEndingInCarriageReturnLineFeed) {
 
 TEST(SettingsWrite, AKillReplacesAnOlderLongerFileWhole) {
     WorkingFolder folder;
-    folder.write(kSettingsFile, "101 102 103 104 105 99999.000000 99999.000000 99999 99999 99999\r\nmore\r\n");
+    folder.write(kBugSettingsFile, "101 102 103 104 105 99999.000000 99999.000000 99999 99999 99999\r\nmore\r\n");
     CorvaneOnPanel corvane;
     corvane.gauge().start();
     corvane.gauge().kill();
-    EXPECT_EQ(folder.read(kSettingsFile), "101 102 103 104 105 0.000000 0.000000 0 0 0\r\n");
-    EXPECT_EQ(folder.names(), Lines{kSettingsFile});
+    EXPECT_EQ(folder.read(kBugSettingsFile), "101 102 103 104 105 0.000000 0.000000 0 0 0\r\n");
+    EXPECT_EQ(folder.names(), Lines{kBugSettingsFile});
 }
 
 // --- Written, then read back. ----------------------------------------------------------
@@ -208,7 +208,7 @@ class SettingsRoundTrip : public testing::TestWithParam<RoundTrip> {};
 TEST_P(SettingsRoundTrip, AFileWrittenByKillIsReadByTheNextModule) {
     const RoundTrip& trip = GetParam();
     WorkingFolder folder;
-    if (trip.settings) folder.write(kSettingsFile, trip.settings);
+    if (trip.settings) folder.write(kBugSettingsFile, trip.settings);
     {
         CorvaneOnPanel corvane;
         corvane.gauge().start();
@@ -217,7 +217,7 @@ TEST_P(SettingsRoundTrip, AFileWrittenByKillIsReadByTheNextModule) {
         corvane.panel().named_variables().set("737_DH", 250);
         corvane.gauge().kill();
     }
-    EXPECT_EQ(folder.read(kSettingsFile), std::string(trip.saved_bugs) + " 1.500000 0.000000 0 0 250\r\n");
+    EXPECT_EQ(folder.read(kBugSettingsFile), std::string(trip.saved_bugs) + " 1.500000 0.000000 0 0 250\r\n");
     CorvaneOnPanel corvane;
     corvane.gauge().start();
     EXPECT_EQ(corvane.reference_bugs(), trip.read_back);
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsRoundTrip, testing::ValuesIn(kRoundTrips
 
 TEST(SettingsServices, InstallInitializeAndKillCallTheirServicesInOrder) {
     WorkingFolder folder;
-    folder.write(kSettingsFile, "101 102 103 104 105");
+    folder.write(kBugSettingsFile, "101 102 103 104 105");
     CorvaneOnPanel corvane;
     auto& log = corvane.panel().log();
     corvane.gauge().install();
@@ -245,13 +245,14 @@ TEST(SettingsServices, InstallInitializeAndKillCallTheirServicesInOrder) {
     log.clear();
     corvane.gauge().kill();
     EXPECT_EQ(log.lines(), kKillServices);
-    EXPECT_EQ(folder.read(kSettingsFile), "101 102 103 104 105 0.000000 0.000000 0 0 0\r\n");
+    EXPECT_EQ(folder.read(kBugSettingsFile), "101 102 103 104 105 0.000000 0.000000 0 0 0\r\n");
 }
 
 // --- A kill that cannot write. -------------------------------------------------------------
 
 const char* const kOldLine = "101 102 103 104 105 7.000000 8.000000 9 10 11\r\n";
-const char* const kNewFile = "737aspdbugs.txt.new";
+// Where the gauge writes the new line before it takes the settings file's place.
+const std::string kNewFile = std::string(kBugSettingsFile) + ".new";
 
 // A disk that takes only the first few bytes of any file: under Wine on
 // Linux, a file-size limit on this process (setrlimit), with the signal that
@@ -331,13 +332,13 @@ const BlockedSave kBlockedSaves[] = {
      kOldLine},
     {"TheSettingsFileIsReadOnly",
      [](const WorkingFolder& folder, std::function<void()>& undo) {
-         undo = [&folder] { SetFileAttributesA(folder.file(kSettingsFile).c_str(), FILE_ATTRIBUTE_NORMAL); };
-         return SetFileAttributesA(folder.file(kSettingsFile).c_str(), FILE_ATTRIBUTE_READONLY) != 0;
+         undo = [&folder] { SetFileAttributesA(folder.file(kBugSettingsFile).c_str(), FILE_ATTRIBUTE_NORMAL); };
+         return SetFileAttributesA(folder.file(kBugSettingsFile).c_str(), FILE_ATTRIBUTE_READONLY) != 0;
      },
      kOldLine},
     {"TheSettingsFileIsHeldOpenWithoutSharing",
      [](const WorkingFolder& folder, std::function<void()>& undo) {
-         HANDLE held = CreateFileA(folder.file(kSettingsFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+         HANDLE held = CreateFileA(folder.file(kBugSettingsFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
          undo = [held] { CloseHandle(held); };
          return held != INVALID_HANDLE_VALUE;
@@ -355,11 +356,11 @@ const BlockedSave kBlockedSaves[] = {
          undo = [held] { CloseHandle(held); };
          return held != INVALID_HANDLE_VALUE;
      },
-     kOldLine, kNewFile},
+     kOldLine, kNewFile.c_str()},
     {"TheSettingsFileIsAFolder",
      [](const WorkingFolder& folder, std::function<void()>&) {
-         return DeleteFileA(folder.file(kSettingsFile).c_str()) &&
-                CreateDirectoryA(folder.file(kSettingsFile).c_str(), nullptr);
+         return DeleteFileA(folder.file(kBugSettingsFile).c_str()) &&
+                CreateDirectoryA(folder.file(kBugSettingsFile).c_str(), nullptr);
      },
      std::nullopt},
 };
@@ -369,7 +370,7 @@ class BlockedSettingsWrite : public testing::TestWithParam<BlockedSave> {};
 TEST_P(BlockedSettingsWrite, KillStillCompletesAndTheOldFileSurvives) {
     const BlockedSave& blocked = GetParam();
     WorkingFolder folder;
-    folder.write(kSettingsFile, kOldLine);
+    folder.write(kBugSettingsFile, kOldLine);
     CorvaneOnPanel corvane;
     corvane.gauge().start();
     corvane.click(raise(1));
@@ -382,12 +383,12 @@ TEST_P(BlockedSettingsWrite, KillStillCompletesAndTheOldFileSurvives) {
     EXPECT_EQ(corvane.panel().log().lines(), kKillServices);
     EXPECT_FALSE(corvane.gauge().installed());
     EXPECT_EQ(corvane.gauge().mouse_areas(), nullptr);
-    EXPECT_EQ(folder.read(kSettingsFile), blocked.file_after);
+    EXPECT_EQ(folder.read(kBugSettingsFile), blocked.file_after);
     // No file of the save's own is left behind (no old file moved aside);
     // only a held file stays, with the complete new line in it.
     for (const std::string& name : folder.names()) {
         const bool held = blocked.held_file && name == blocked.held_file;
-        EXPECT_TRUE(name == kSettingsFile || held) << name << " is left in the folder";
+        EXPECT_TRUE(name == kBugSettingsFile || held) << name << " is left in the folder";
     }
     if (blocked.held_file) {
         const auto held = folder.read(blocked.held_file);

@@ -39,7 +39,7 @@ class RenderedFrames : public CorvaneTest {
 protected:
     // Loads the reading, then updates until the pointers have come to rest.
     host::Canvas settle(const Reading& reading) {
-        set(kAirspeedToken, reading.knots);
+        set(kIndicatedAirspeedToken, reading.knots);
         set(kMaxSpeedToken, reading.max_speed);
         set(kMachToken, reading.mach_token);
         gauge().start();
@@ -248,7 +248,7 @@ TEST_P(ReferenceFrames, MatchTheReferenceImage) {
     const FrameCase& c = GetParam();
     const host::Canvas frame = settle(c.reading);
     const std::string reference =
-        test_support::source_path("tests/corvane_readouts/reference/" + std::string(c.name) + ".png");
+        test_support::source_path("tests/corvane/readouts/reference/" + std::string(c.name) + ".png");
     if (std::getenv("CORVANE_WRITE_REFERENCES")) {
         host::write_png(frame, reference);
         GTEST_SKIP() << "wrote " << reference;

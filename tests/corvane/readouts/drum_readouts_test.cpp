@@ -56,7 +56,7 @@ class FirstKnotsReading : public Readouts, public ::testing::WithParamInterface<
 
 TEST_P(FirstKnotsReading, SetsTheKnotsDrums) {
     const KnotsCase& c = GetParam();
-    set(kAirspeedToken, c.reading);
+    set(kIndicatedAirspeedToken, c.reading);
     gauge().start();
     expect_knots(c.positions, c.name);
 }
@@ -118,7 +118,7 @@ TEST_P(KnotsOverUpdates, SmoothTheReadings) {
     gauge().install();
     gauge().initialize();
     for (std::size_t run = 0; run < c.runs.size(); ++run) {
-        set(kAirspeedToken, c.runs[run].reading);
+        set(kIndicatedAirspeedToken, c.runs[run].reading);
         gauge().update();
         expect_knots(c.runs[run].positions, std::string(c.name) + ", update " + std::to_string(run + 1));
     }
@@ -171,7 +171,7 @@ TEST_P(FirstMachReading, SetsTheMachDrumsAndCover) {
     set(kMachToken, c.token);
     gauge().start();
     EXPECT_EQ(cover_hidden(), c.uncovered);
-    EXPECT_EQ(cover_flags() & ~gauge::kHiddenFlag, 7u);
+    EXPECT_EQ(cover_flags() & ~gauge::kHiddenFlag, gauge::kOverlayDrawFlags);
     expect_mach(c.positions, c.name);
 }
 
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Readouts, BeforeTheFirstUpdateEveryDrumShowsZeroAndTheCoverIsOn) {
     gauge().install();
     gauge().initialize();
-    EXPECT_EQ(cover_flags(), 7u);
+    EXPECT_EQ(cover_flags(), gauge::kOverlayDrawFlags);
     for (Link drum : {kMachHundredths, kMachTenths, kKnotsUnits, kKnotsTens, kKnotsHundreds}) {
         auto& strip = link(drum).moving_image();
         EXPECT_EQ(strip.callback_y(0), 0.0) << "link " << drum;
@@ -270,10 +270,10 @@ TEST_F(Readouts, BeforeTheFirstUpdateEveryDrumShowsZeroAndTheCoverIsOn) {
 }
 
 TEST_F(Readouts, StateSurvivesKillAndANewInstall) {
-    set(kAirspeedToken, 140.0);
+    set(kIndicatedAirspeedToken, 140.0);
     set(kMachToken, 10240.0);
     gauge().start();
-    set(kAirspeedToken, 150.0);
+    set(kIndicatedAirspeedToken, 150.0);
     set(kMachToken, 0.0);
     gauge().update();  // 141 knots, Mach x 10 4.5
     gauge().kill();

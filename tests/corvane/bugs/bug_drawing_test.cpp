@@ -97,7 +97,7 @@ TEST(SpeedBugDrawing, EachBugRidesTheRimAtTheBearingOfItsValue) {
 
 TEST(SpeedBugDrawing, AClickedBugIsDrawnAtItsNewValue) {
     WorkingFolder folder;
-    folder.write(kSettingsFile, "100 150 200 250 300");
+    folder.write(kBugSettingsFile, "100 150 200 250 300");
     CorvaneOnPanel corvane;
     corvane.gauge().start();
     for (int update = 0; update < 60; ++update) corvane.gauge().update();

@@ -45,9 +45,9 @@ TEST(Failures, ClearingAKeyEndsItsFreeze) {
     host::Failures failures;
     failures.fail(6);
     failures.fail(3);
-    failures.clear(6);
+    failures.clear(gauge::kAirspeedIndicatorFailure);
     EXPECT_TRUE(failures.freezes(pointer));
-    failures.clear(3);
+    failures.clear(gauge::kPitotStaticFailure);
     EXPECT_FALSE(failures.freezes(pointer));
     failures.fail(6);
     failures.clear_all();

@@ -77,10 +77,10 @@ TEST(FlightRunner, BothModulesShareOnePanelPlacedByWidth) {
     }
 
     // One simulation and one set of panel variables for both gauges.
-    EXPECT_EQ(bench.panel.simulation().value(61), 250.0);
-    for (gauge::u32 token : {136u, 171u, 206u, 241u}) EXPECT_EQ(bench.panel.simulation().value(token), 8192.0);
+    EXPECT_EQ(bench.panel.simulation().value(gauge::kIndicatedAirspeedToken), 250.0);
+    for (int engine = 1; engine <= gauge::kEngineCount; ++engine)
+        EXPECT_EQ(bench.panel.simulation().value(gauge::engine_n1_token(engine)), 8192.0);
     EXPECT_EQ(bench.panel.named_variables().value("737_ET"), 12.5);
-    bench.runner.kill_gauges();
 }
 
 TEST(FlightRunner, StepsUpdatesFramesAndProgressInOrder) {
@@ -92,7 +92,7 @@ TEST(FlightRunner, StepsUpdatesFramesAndProgressInOrder) {
     host::FlightObserver observer;
     observer.progress = [&](long done, long total) {
         progress.emplace_back(done, total);
-        airspeed_at_update.push_back(bench.panel.simulation().value(61));
+        airspeed_at_update.push_back(bench.panel.simulation().value(gauge::kIndicatedAirspeedToken));
     };
     observer.frame = [&](int number, const std::string& label, const host::Step& step) {
         frames.push_back(std::to_string(number) + " " + label + " " + std::to_string(step.line));
@@ -123,7 +123,7 @@ TEST(FlightRunner, StepsUpdatesFramesAndProgressInOrder) {
     EXPECT_EQ(bench.panel.gauge("Brisolt").draw_count(), 12);
     EXPECT_EQ(count_lines(bench.panel, "kill_elements"), 2);
     EXPECT_FALSE(bench.panel.gauge("Corvane").installed());
-    EXPECT_EQ(bench.panel.simulation().value(64), 4096.0);
+    EXPECT_EQ(bench.panel.simulation().value(gauge::kMachToken), 4096.0);
 }
 
 TEST(FlightRunner, SetAndFailStepsBeforeTheFirstUpdatePrepareWhatTheGaugesFirstSee) {
@@ -137,8 +137,7 @@ TEST(FlightRunner, SetAndFailStepsBeforeTheFirstUpdatePrepareWhatTheGaugesFirstS
     bench.run("place Corvane.gau:Corvane\nset airspeed 180\nfail 6\nupdate 1\n", observer, true);
     EXPECT_FALSE(installed_at_set);
     EXPECT_TRUE(bench.panel.gauge("Corvane").installed());
-    EXPECT_TRUE(bench.panel.simulation().failures().failed(6));
-    bench.runner.kill_gauges();
+    EXPECT_TRUE(bench.panel.simulation().failures().failed(gauge::kAirspeedIndicatorFailure));
 }
 
 TEST(FlightRunner, RunTimeErrorsNameTheLineOfTheStep) {
@@ -167,7 +166,6 @@ TEST(FlightRunner, RunTimeErrorsNameTheLineOfTheStep) {
         } catch (const host::ScriptError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
-        bench.runner.kill_gauges();
     }
 }
 

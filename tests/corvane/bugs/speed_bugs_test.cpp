@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "corvane_on_panel.h"
-#include "stack_check.h"
 
 namespace bug_tests {
 namespace {
@@ -163,43 +162,6 @@ TEST(SpeedBugAreas, FifteenRowsAsStored) {
         for (std::size_t j = 1; j < i; ++j) EXPECT_NE(list[i].handler, list[j].handler) << i + 1 << ", " << j + 1;
 }
 
-TEST(SpeedBugAreas, EveryHandlerRemovesItsArgumentsAndReturnsZeroWhateverItDid) {
-    WorkingFolder folder;
-    CorvaneOnPanel corvane;
-    // Bugs at their limits, so that some clicks change nothing.
-    folder.write(kSettingsFile, "60 62 64 66 68");
-    corvane.gauge().start();
-    auto& panel = corvane.panel();
-    const gauge::MouseArea* list = corvane.gauge().mouse_areas()->list();
-    panel.set_current_gauge(&corvane.gauge());
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 1; i <= 12; ++i) {
-            SCOPED_TRACE("row " + std::to_string(i + 1));
-            EXPECT_EQ(test_support::stack_change_across_call(reinterpret_cast<const void*>(list[i].handler),
-                                                            {0x1234, 0x5678}),
-                      0);
-            EXPECT_EQ(list[i].handler(7, 9), 0u);
-        }
-    }
-    EXPECT_EQ(panel.take_reported_error(), "");
-    panel.set_current_gauge(nullptr);
-}
-
-TEST(SpeedBugNeedles, EveryCallbackRemovesItsArgument) {
-    WorkingFolder folder;
-    CorvaneOnPanel corvane;
-    corvane.gauge().start();
-    std::vector<gauge::Needle*> needles = {&corvane.command_bug_needle()};
-    for (gauge::Needle* bug : corvane.reference_bug_needles()) needles.push_back(bug);
-    for (gauge::Needle* needle : needles) {
-        const auto address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&needle->source));
-        EXPECT_EQ(test_support::stack_change_across_call(reinterpret_cast<const void*>(needle->value_callback),
-                                                        {address}, test_support::Returns::kDouble),
-                  0)
-            << "needle with bitmap " << needle->element.image_id;
-    }
-}
-
 // --- Moving the reference bugs. ----------------------------------------------------
 
 struct BugMoves {
@@ -245,7 +207,7 @@ class ReferenceBugClicks : public testing::TestWithParam<BugMoves> {};
 TEST_P(ReferenceBugClicks, MoveTheBugsAsTheRulesSay) {
     const BugMoves& moves = GetParam();
     WorkingFolder folder;
-    if (moves.settings) folder.write(kSettingsFile, moves.settings);
+    if (moves.settings) folder.write(kBugSettingsFile, moves.settings);
     CorvaneOnPanel corvane;
     corvane.gauge().start();
     for (const Click& click : moves.clicks) corvane.click(click);
