@@ -67,7 +67,7 @@ inline double number_in_range(const std::string& option, const std::string& text
     const auto value = read_number(text);
     if (!value || !(*value >= least && *value <= most)) {
         char range[64];
-        std::snprintf(range, sizeof range, "%g to %g", least, most);
+        std::snprintf(range, sizeof range, "%.10g to %.10g", least, most);
         throw HostError(option + ": " + quoted(text) + " is not a number from " + range);
     }
     return *value;

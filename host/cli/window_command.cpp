@@ -78,9 +78,9 @@ int window(const std::vector<std::string>& arguments) {
         check_folder_of(settings.window.status_path, "window --status");
         settings.window.status_path = full_path(settings.window.status_path);
     }
+    SettingsFolder gauges_folder(settings.settings_folder, false, "window --settings-folder");
     check_display();
 
-    SettingsFolder gauges_folder(settings.settings_folder, false, "window --settings-folder");
     Panel panel;
     PanelLayout layout(panel);
     FlightRunner runner(layout, settings.modules, gauges_folder.user_folder());

@@ -22,19 +22,19 @@ std::string environment(const char* name) {
     return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
 }
 
-const char kAdvice[] = "(under Wine the window needs an X server: run it on a desktop, or under xvfb-run)";
+const char kAdvice[] = "; under Wine the window needs an X server (run it on a desktop, or under xvfb-run)";
 
 }  // namespace
 
 void check_display() {
     if (under_wine() && environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty())
-        throw HostError(std::string("window: no display could be opened: DISPLAY is not set ") + kAdvice);
+        throw HostError(std::string("window: no display could be opened: DISPLAY is not set") + kAdvice);
     HWND probe = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleA(nullptr),
                                  nullptr);
     if (!probe) {
         const std::string display = environment("DISPLAY");
         throw HostError("window: no display could be opened" +
-                        (display.empty() ? std::string() : " (DISPLAY is " + display + ")") + " " + kAdvice);
+                        (display.empty() ? std::string() : " at DISPLAY=" + display) + kAdvice);
     }
     DestroyWindow(probe);
 }
