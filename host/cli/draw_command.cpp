@@ -101,12 +101,12 @@ const std::vector<Option<DrawSettings>>& draw_options() {
          [](DrawSettings& s, const std::string& v) { s.zoom = positive_whole_number("--zoom", v); }},
         {"--log", nullptr, "print the module files loaded and every service the gauges called, at the end",
          [](DrawSettings& s, const std::string&) { s.print_log = true; }},
-        {"--modules", "DIR", "look for modules named without a folder in DIR (default: the folder of panelhost.exe)",
+        {"--modules", "DIR", "look in DIR for modules named by file name alone (default: the folder of panelhost.exe)",
          [](DrawSettings& s, const std::string& v) { s.modules = existing_folder("--modules", v); }},
         {"--settings-folder", "DIR",
          "run the gauges in DIR, where they keep their settings (default: a new empty folder each time)",
          [](DrawSettings& s, const std::string& v) { s.settings_folder = non_empty("--settings-folder", v); }},
-        {"--set", "TOKEN=VALUE", "set host variable TOKEN (a number) to VALUE",
+        {"--set", "TOKEN=VALUE", "set the host variable TOKEN (a token the host simulates) to VALUE",
          [](DrawSettings& s, const std::string& v) {
              auto [token, value] = assignment("--set", "TOKEN", v);
              add_step(s, "--set " + v, {"set", token, value});

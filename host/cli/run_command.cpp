@@ -35,7 +35,7 @@ const std::vector<Option<RunSettings>>& run_options() {
          "write the frames as DIR/frame-0001.png and on (a labelled frame also as DIR/LABEL.png); DIR must be new "
          "or empty",
          [](RunSettings& s, const std::string& v) { s.frames = non_empty("--frames", v); }},
-        {"--modules", "DIR", "look for the script's modules in DIR (default: the folder of panelhost.exe)",
+        {"--modules", "DIR", "look in DIR for modules named by file name alone (default: the folder of panelhost.exe)",
          [](RunSettings& s, const std::string& v) { s.modules = existing_folder("--modules", v); }},
         {"--settings-folder", "DIR",
          "run the gauges in DIR, where they keep their settings (default: a new empty folder each run)",

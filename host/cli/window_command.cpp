@@ -38,7 +38,7 @@ struct WindowSettings {
 
 const std::vector<Option<WindowSettings>>& window_options() {
     static const std::vector<Option<WindowSettings>> options = {
-        {"--modules", "DIR", "look for the script's modules in DIR (default: the folder of panelhost.exe)",
+        {"--modules", "DIR", "look in DIR for modules named by file name alone (default: the folder of panelhost.exe)",
          [](WindowSettings& s, const std::string& v) { s.modules = existing_folder("--modules", v); }},
         {"--settings-folder", "DIR",
          "run the gauges in DIR, where they keep their settings (default: the current folder)",

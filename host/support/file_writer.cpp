@@ -12,6 +12,9 @@ namespace host {
 
 namespace {
 
+constexpr int kRenameAttempts = 20;
+constexpr DWORD kRenamePauseMs = 25;
+
 // The reason in words, worded for a file being written.
 std::string reason(unsigned long error) {
     switch (error) {
@@ -82,8 +85,15 @@ void FileWriter::finish() {
     handle_ = nullptr;
     if (!CloseHandle(handle)) fail("cannot write the file", GetLastError());
     if (partial_.empty()) return;
-    if (!MoveFileExA(partial_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING))
-        fail("cannot put the written file in place of the old one", GetLastError());
+    // A reader that has the old file open at this moment (a script polling
+    // the window's status file) blocks the rename on Windows for as long as
+    // it reads: try again for a little while before giving up.
+    for (int attempt = 1; !MoveFileExA(partial_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING); ++attempt) {
+        const DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == kRenameAttempts)
+            fail("cannot put the written file in place of the old one", error);
+        Sleep(kRenamePauseMs);
+    }
     partial_.clear();
 }
 
