@@ -1,7 +1,6 @@
 #include "flight_runner.h"
 
 #include "file_system.h"
-
 #include "panel.h"
 #include "panel_layout.h"
 #include "script_steps.h"

@@ -4,8 +4,8 @@
 
 #include "failures.h"
 #include "file_system.h"
-#include "message_text.h"
 #include "flight_runner.h"
+#include "message_text.h"
 #include "number_text.h"
 #include "panel.h"
 #include "panel_layout.h"

@@ -68,9 +68,15 @@ void check_script(const FlightScript& script, const RunSettings& settings) {
         if (!writes_frames && (step.kind == StepKind::kFrame || (step.kind == StepKind::kRecord && step.count > 0)))
             writes_frames = &step;
     }
-    if (!runs_gauges)
-        throw HostError(settings.script +
-                        ": no step runs the gauges (update, ramp, click, probe, frame, png or record)");
+    if (!runs_gauges) {
+        std::vector<std::string> names;
+        for (const auto& type : step_types())
+            if (type.starts_gauges) names.push_back(type.name);
+        std::string list;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+        throw HostError(settings.script + ": no step runs the gauges (" + list + ")");
+    }
     if (writes_frames && settings.frames.empty())
         throw HostError("run: " + script.where(writes_frames->line) +
                         " writes frames, but no folder is given for them (--frames DIR)");

@@ -5,8 +5,8 @@
 #include <commctrl.h>
 
 #include <cstdio>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "canvas.h"
