@@ -74,6 +74,9 @@ int window(const std::vector<std::string>& arguments) {
     if (settings.modules.empty()) settings.modules = program_folder();
     const FlightScript script = settings.script.empty() ? parse_flight_script(kDefaultPanel, "(default panel)")
                                                         : load_flight_script(settings.script);
+    bool places = false;
+    for (const auto& step : script.steps) places = places || step.kind == StepKind::kPlace;
+    if (!places) throw HostError(settings.script + ": the script places no gauge (a script places one with 'place')");
     if (!settings.window.status_path.empty()) {
         check_folder_of(settings.window.status_path, "window --status");
         settings.window.status_path = full_path(settings.window.status_path);

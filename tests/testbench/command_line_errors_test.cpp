@@ -108,6 +108,7 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
         {"window --rate 0", "--rate: \"0\" is not a whole number from 1 to 100"},
         {"window --close-after 1e9", "--close-after: \"1e9\" is not a number from 0.01 to 2000000"},
         {"window nothing.flight", "nothing.flight: cannot open the flight script"},
+        {"window empty.flight", "empty.flight: the script places no gauge (a script places one with 'place')"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.arguments.substr(0, 200));
