@@ -1,20 +1,35 @@
 #include "flight_runner.h"
 
+#include "file_system.h"
 #include "panel.h"
 #include "panel_layout.h"
 #include "script_steps.h"
 
 namespace host {
 
-FlightRunner::FlightRunner(PanelLayout& layout, std::string module_folder)
-    : layout_(layout), module_folder_(std::move(module_folder)) {}
+namespace {
+
+bool is_absolute(const std::string& path) {
+    return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
+}
+
+}  // namespace
+
+FlightRunner::FlightRunner(PanelLayout& layout, std::string module_folder, std::string files_folder)
+    : layout_(layout),
+      module_folder_(std::move(module_folder)),
+      files_folder_(files_folder.empty() ? current_folder() : std::move(files_folder)) {}
 
 Panel& FlightRunner::panel() const { return layout_.panel(); }
 
+std::string FlightRunner::file_path(const std::string& path) const {
+    return full_path(is_absolute(path) ? path : files_folder_ + "\\" + path);
+}
+
 std::string FlightRunner::module_path(const std::string& module) const {
-    const bool absolute = (!module.empty() && (module[0] == '/' || module[0] == '\\')) ||
-                          (module.size() > 1 && module[1] == ':');
-    if (absolute || module_folder_.empty()) return module;
+    if (is_absolute(module) || module.find_first_of("/\\") != std::string::npos) return file_path(module);
+    const std::string here = file_path(module);
+    if (is_file(here) || module_folder_.empty()) return here;
     return module_folder_ + "/" + module;
 }
 
@@ -24,6 +39,16 @@ void FlightRunner::run(const FlightScript& script, const FlightObserver& observe
         const FlightObserver*& slot;
         ~ObserverInUse() { slot = nullptr; }
     } in_use{observer_ = &observer};
+    for (const auto& step : script.steps) {
+        const StepType& type = step_type(step.kind);
+        try {
+            if (type.check) type.check(*this, step);
+        } catch (const ScriptError&) {
+            throw;
+        } catch (const std::exception& error) {
+            throw ScriptError(script.where(step.line), error.what());
+        }
+    }
     total_updates_ = updates_done_ + script.total_updates();
     int last_line = 0;
     for (const auto& step : script.steps) {

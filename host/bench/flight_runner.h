@@ -28,11 +28,16 @@ struct FlightObserver {
 
 class FlightRunner {
 public:
-    FlightRunner(PanelLayout& layout, std::string module_folder);
+    // `module_folder` holds the modules that place steps name by their file
+    // name alone; `files_folder` is the folder the script's relative paths
+    // start from (the current folder when empty).
+    FlightRunner(PanelLayout& layout, std::string module_folder, std::string files_folder = "");
 
-    // Plays every step. Errors of a step, the gauges' own included, are
-    // thrown as ScriptError naming the step's line. Kills the gauges at the
-    // end unless keep_running (the window goes on flying them).
+    // Plays every step. First every step's check runs (a png step's folder
+    // must exist, ...), so that a script that cannot be carried out is
+    // refused before any gauge runs. Errors of a step, the gauges' own
+    // included, are thrown as ScriptError naming the step's line. Kills the
+    // gauges at the end unless keep_running (the window goes on flying them).
     void run(const FlightScript& script, const FlightObserver& observer = {}, bool keep_running = false);
 
     // Installs and initializes every placed gauge and draws it once, then
@@ -47,8 +52,13 @@ public:
     // --- What the steps do their work with (script_steps.cpp). ------------
     Panel& panel() const;
     PanelLayout& layout() const { return layout_; }
-    // A module named in a place step: relative paths lie in the module folder.
+    // The file a place step's module names: a path with a folder part is
+    // that file (from the files folder when relative); a file name alone is
+    // the file of that name in the files folder when there is one, else the
+    // one in the module folder.
     std::string module_path(const std::string& module) const;
+    // A file a step names, from the files folder when relative.
+    std::string file_path(const std::string& path) const;
     // One update cycle of every gauge, with the frames a record step asked for.
     void cycle(const Step& step);
     void write_frame(const std::string& label, const Step& step);
@@ -62,6 +72,7 @@ public:
 private:
     PanelLayout& layout_;
     std::string module_folder_;
+    std::string files_folder_;
     const FlightObserver* observer_ = nullptr;
     bool started_ = false;
     long updates_done_ = 0;

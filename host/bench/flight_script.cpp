@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "message_text.h"
 #include "script_steps.h"
 
 namespace host {
@@ -48,7 +49,7 @@ void append_step(FlightScript& script, std::vector<std::string> words, int line)
     const StepType* type = nullptr;
     for (const auto& candidate : step_types())
         if (parser.command() == candidate.name) type = &candidate;
-    if (!type) parser.fail("unknown step \"" + parser.command() + "\" (expected " + step_names() + ")");
+    if (!type) parser.fail("unknown step " + quoted(parser.command()) + " (expected " + step_names() + ")");
     Step step;
     step.kind = type->kind;
     step.line = line;

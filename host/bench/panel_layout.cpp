@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "host_error.h"
 #include "panel.h"
@@ -64,6 +66,7 @@ Gauge& PanelLayout::place(const std::string& module_path, const std::string& gau
         slot.width_mm = width_mm ? *width_mm : default_mm;
         slot.scale = (width_mm && default_mm > 0) ? *width_mm / default_mm : 1.0;
     }
+    check_size(slot);
     // The renderer zooms by whole numbers: draw at the next whole zoom up and
     // scale the picture down to the placed size when composing the panel.
     Placement placement;
@@ -73,6 +76,31 @@ Gauge& PanelLayout::place(const std::string& module_path, const std::string& gau
     gauge.set_placement(placement);
     slots_.push_back(slot);
     return gauge;
+}
+
+void PanelLayout::check_size(const LayoutSlot& slot) {
+    const Gauge& gauge = *slot.gauge;
+    const auto bitmap = gauge.bitmap_size();
+    if (!bitmap) return;
+    const auto [width, height] = *bitmap;
+    const double whole_zoom = std::max(1.0, std::ceil(slot.scale - 1e-9));
+    char width_text[32];
+    std::snprintf(width_text, sizeof width_text, "%g", slot.width_mm);
+    const std::string zoom_text = std::to_string(static_cast<long long>(std::min(whole_zoom, 1e15)));
+    check_picture_size(std::llround(std::min(width * whole_zoom, 1e15)), std::llround(std::min(height * whole_zoom, 1e15)),
+                       gauge.name() + (whole_zoom == slot.scale ? " at zoom " + zoom_text
+                                                                : std::string(" at width ") + width_text +
+                                                                      " mm (drawn at zoom " + zoom_text + ")"));
+    // Where the gauge will stand: at its position, or right of the one before.
+    const long long left = slot.x ? *slot.x : next_left_;
+    const long long top = slot.y ? *slot.y : next_top_;
+    const long long right = left + std::llround(width * slot.scale);
+    const long long bottom = top + std::llround(height * slot.scale);
+    check_picture_size(std::max(0LL, right), std::max(0LL, bottom),
+                       "the panel with " + gauge.name() + " at (" + std::to_string(left) + ", " +
+                           std::to_string(top) + ")");
+    next_left_ = right + kGap;
+    next_top_ = top;
 }
 
 void PanelLayout::arrange() {

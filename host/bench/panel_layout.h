@@ -58,7 +58,10 @@ public:
 
     // Loads the module (if not yet loaded) and places its gauge, at its
     // default width, at `width_mm`, or `zoom` times its bitmap size. Throws
-    // HostError for a width or zoom that is not positive.
+    // HostError for a width or zoom that is not positive, and for a gauge
+    // the host cannot draw: one whose picture at its zoom, or the panel out
+    // to its edges, would pass kLargestPicture (found from its bitmap size
+    // before any of its routines runs).
     Gauge& place(const std::string& module_path, const std::string& gauge_name, std::optional<int> x = {},
                  std::optional<int> y = {}, std::optional<double> width_mm = {}, std::optional<int> zoom = {});
 
@@ -89,8 +92,13 @@ public:
     Panel& panel() const { return panel_; }
 
 private:
+    void check_size(const LayoutSlot& slot);
+
     Panel& panel_;
     std::vector<LayoutSlot> slots_;
+    // Where the next gauge placed without a position will stand.
+    long long next_left_ = 0;
+    long long next_top_ = 0;
 };
 
 }  // namespace host

@@ -1,6 +1,8 @@
 #include "quantities.h"
 
+#include <algorithm>
 #include <charconv>
+#include <set>
 
 #include "panel.h"
 
@@ -61,9 +63,29 @@ std::optional<Quantity> find_quantity(std::string_view name) {
     gauge::u32 token = 0;
     const char* end = name.data() + name.size();
     auto [next, error] = std::from_chars(name.data(), end, token);
-    if (name.empty() || error != std::errc() || next != end || token == 0) return std::nullopt;
+    if (name.empty() || error != std::errc() || next != end || !is_known_token(token)) return std::nullopt;
     quantity.tokens = {token};
     return quantity;
+}
+
+const std::vector<gauge::u32>& known_tokens() {
+    static const std::vector<gauge::u32> tokens = [] {
+        std::set<gauge::u32> all;
+        for (const auto& named : quantities()) all.insert(named.tokens.begin(), named.tokens.end());
+        return std::vector<gauge::u32>(all.begin(), all.end());
+    }();
+    return tokens;
+}
+
+bool is_known_token(gauge::u32 token) {
+    const auto& tokens = known_tokens();
+    return std::binary_search(tokens.begin(), tokens.end(), token);
+}
+
+std::string known_tokens_text() {
+    std::string text;
+    for (auto token : known_tokens()) text += (text.empty() ? "" : ", ") + std::to_string(token);
+    return text;
 }
 
 double Quantity::read(Panel& panel) const {

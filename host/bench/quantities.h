@@ -45,6 +45,15 @@ struct QuantityName {
 // The names a script may use, in the order a help text lists them.
 const std::vector<QuantityName>& quantities();
 // A quantity by name, token number or var:NAME; nothing for anything else.
+// A token number must be one the host simulates, a token of a name of the
+// table: any other number has no value in the host's simulation to set, so
+// a script or command line that names one is refused, not ignored.
 std::optional<Quantity> find_quantity(std::string_view name);
+
+// The tokens the host simulates (those of the table), in increasing order.
+const std::vector<gauge::u32>& known_tokens();
+bool is_known_token(gauge::u32 token);
+// "61, 63, 64, ..." for messages.
+std::string known_tokens_text();
 
 }  // namespace host

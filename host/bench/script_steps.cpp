@@ -3,7 +3,9 @@
 #include <cctype>
 
 #include "failures.h"
+#include "file_system.h"
 #include "flight_runner.h"
+#include "message_text.h"
 #include "number_text.h"
 #include "panel.h"
 #include "panel_layout.h"
@@ -29,36 +31,43 @@ const std::string& LineParser::word(const char* what) {
 double LineParser::number(const char* what) {
     const std::string& text = word(what);
     const auto value = read_number(text);
-    if (!value) fail(command() + ": " + what + " \"" + text + "\" is not a number");
+    if (!value) fail(command() + ": " + what + " " + quoted(text) + " is not a number");
     return *value;
 }
 
-int LineParser::whole(const char* what, int least) {
+int LineParser::whole(const char* what, int least, int most) {
     const std::string& text = word(what);
     const auto parsed = read_whole_number(text);
-    if (!parsed) fail(command() + ": " + what + " \"" + text + "\" is not a whole number");
+    if (!parsed) fail(command() + ": " + what + " " + quoted(text) + " is not a whole number");
     const int value = *parsed;
-    if (value < least || value > kMaxCount)
+    if (value < least || value > most)
         fail(command() + ": " + what + " " + text + " is out of range (" + std::to_string(least) + " to " +
-             std::to_string(kMaxCount) + ")");
+             std::to_string(most) + ")");
     return value;
 }
 
+int LineParser::count(const char* what) { return whole(what, 1, kMaxCount); }
+
 void LineParser::expect(const char* keyword) {
     const std::string& found = word((std::string("'") + keyword + "'").c_str());
-    if (found != keyword) fail(command() + ": expected '" + keyword + "', found \"" + found + "\"");
+    if (found != keyword) fail(command() + ": expected '" + keyword + "', found " + quoted(found));
 }
 
 void LineParser::finish() const {
-    if (!at_end()) fail(command() + ": unexpected \"" + peek() + "\" at the end of the line");
+    if (!at_end()) fail(command() + ": unexpected " + quoted(peek()) + " at the end of the line");
 }
 
 Assignment LineParser::assignment() {
     const std::string& name = word("a quantity");
     auto quantity = find_quantity(name);
-    if (!quantity)
-        fail(command() + ": unknown quantity \"" + name +
-             "\" (use a name such as airspeed, mach, n1_2 or fuel, a token number, or var:NAME)");
+    if (!quantity) {
+        if (name == "var:") fail(command() + ": var: must be followed by the panel variable's name (var:NAME)");
+        if (const auto token = read_whole_number(name); token && *token > 0)
+            fail(command() + ": token " + name + " is not one the host simulates (its tokens: " + known_tokens_text() +
+                 ")");
+        fail(command() + ": unknown quantity " + quoted(name) +
+             " (use a name such as airspeed, mach, n1_2 or fuel, a token number, or var:NAME)");
+    }
     return {*quantity, number("the value")};
 }
 
@@ -77,21 +86,21 @@ void parse_place(LineParser& p, Step& step) {
     const auto colon = what.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == what.size() ||
         what.find_first_of("/\\", colon) != std::string::npos)
-        p.fail("place: expected MODULE:GAUGE, such as Corvane.gau:Corvane, found \"" + what + "\"");
+        p.fail("place: expected MODULE:GAUGE, such as Corvane.gau:Corvane, found " + quoted(what));
     step.module = what.substr(0, colon);
     step.gauge = what.substr(colon + 1);
     while (!p.at_end()) {
         const std::string option = p.word("an option");
         if (option == "at" && !step.x) {
-            step.x = p.whole("x", -100000);
-            step.y = p.whole("y", -100000);
+            step.x = p.whole("x", 0, kLargestPicture);
+            step.y = p.whole("y", 0, kLargestPicture);
         } else if (option == "width" && !step.width_mm && !step.zoom) {
             step.width_mm = p.number("the width");
             if (!(*step.width_mm > 0)) p.fail("place: the width must be more than 0 millimetres");
         } else if (option == "zoom" && !step.width_mm && !step.zoom) {
-            step.zoom = p.whole("the zoom", 1);
+            step.zoom = p.count("the zoom");
         } else {
-            p.fail("place: expected 'at X Y', 'width MM' or 'zoom Z', found \"" + option + "\"");
+            p.fail("place: expected 'at X Y', 'width MM' or 'zoom Z', found " + quoted(option));
         }
     }
 }
@@ -102,16 +111,16 @@ void parse_assignments(LineParser& p, Step& step) {
     } while (!p.at_end() && p.peek() != "over");
     if (step.kind == StepKind::kRamp) {
         p.expect("over");
-        step.count = p.whole("the number of updates", 1);
+        step.count = p.count("the number of updates");
     }
 }
 
-void parse_update(LineParser& p, Step& step) { step.count = p.whole("the number of updates", 1); }
+void parse_update(LineParser& p, Step& step) { step.count = p.count("the number of updates"); }
 
 void parse_gauge_point(LineParser& p, Step& step) {
     step.gauge = p.word("the gauge name");
-    step.x = p.whole("x", 0);
-    step.y = p.whole("y", 0);
+    step.x = p.whole("x", 0, kMaxCount);
+    step.y = p.whole("y", 0, kMaxCount);
 }
 
 void parse_click(LineParser& p, Step& step) {
@@ -119,7 +128,7 @@ void parse_click(LineParser& p, Step& step) {
     step.count = 1;
     if (!p.at_end()) {
         p.expect("times");
-        step.count = p.whole("the number of clicks", 1);
+        step.count = p.count("the number of clicks");
     }
 }
 
@@ -127,7 +136,7 @@ void parse_frame(LineParser& p, Step& step) {
     if (p.at_end()) return;
     step.label = p.word("the label");
     if (!valid_label(step.label))
-        p.fail("frame: the label \"" + step.label + "\" may hold only letters, digits, '_', '-' and '.'");
+        p.fail("frame: the label " + quoted(step.label) + " may hold only letters, digits, '_', '-' and '.'");
 }
 
 void parse_png(LineParser& p, Step& step) { step.path = p.word("the file"); }
@@ -135,9 +144,9 @@ void parse_png(LineParser& p, Step& step) { step.path = p.word("the file"); }
 void parse_record(LineParser& p, Step& step) {
     const std::string& how = p.word("'every N' or 'off'");
     if (how == "every") {
-        step.count = p.whole("the number of updates", 1);
+        step.count = p.count("the number of updates");
     } else if (how != "off") {
-        p.fail("record: expected 'every N' or 'off', found \"" + how + "\"");
+        p.fail("record: expected 'every N' or 'off', found " + quoted(how));
     }
 }
 
@@ -147,8 +156,8 @@ void parse_failure(LineParser& p, Step& step) {
     if (clearing && key == "all") return;
     step.key = parse_failure_key(key);
     if (!step.key)
-        p.fail(p.command() + ": unknown failure key \"" + key +
-               "\" (a number from 1 on, airspeed_indicator or pitot_static" + (clearing ? ", or all)" : ")"));
+        p.fail(p.command() + ": unknown failure key " + quoted(key) +
+               " (a number from 1 on, airspeed_indicator or pitot_static" + (clearing ? ", or all)" : ")"));
 }
 
 // --- Carrying out each step --------------------------------------------------
@@ -207,8 +216,13 @@ void run_probe(FlightRunner& runner, const Step& step) {
 void run_frame(FlightRunner& runner, const Step& step) { runner.write_frame(step.label, step); }
 
 void run_png(FlightRunner& runner, const Step& step) {
-    write_png(runner.layout().compose(), step.path);
+    write_png(runner.layout().compose(), runner.file_path(step.path));
     runner.report("wrote " + step.path);
+}
+
+// The file's folder must be there; the file itself is written at its step.
+void check_png(const FlightRunner& runner, const Step& step) {
+    check_folder_of(runner.file_path(step.path), "png", step.path);
 }
 
 void run_record(FlightRunner& runner, const Step& step) {
@@ -237,7 +251,7 @@ const std::vector<StepType>& step_types() {
         {StepKind::kClick, "click", "GAUGE X Y [times N]", parse_click, true, run_click},
         {StepKind::kProbe, "probe", "GAUGE X Y", parse_gauge_point, true, run_probe},
         {StepKind::kFrame, "frame", "[LABEL]", parse_frame, true, run_frame},
-        {StepKind::kPng, "png", "PATH", parse_png, true, run_png},
+        {StepKind::kPng, "png", "PATH", parse_png, true, run_png, check_png},
         {StepKind::kRecord, "record", "every N | off", parse_record, true, run_record},
         {StepKind::kFail, "fail", "KEY", parse_failure, false, run_fail},
         {StepKind::kClear, "clear", "KEY | all", parse_failure, false, run_clear},

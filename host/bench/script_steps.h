@@ -27,8 +27,10 @@ public:
 
     const std::string& word(const char* what);
     double number(const char* what);
-    // A whole number from `least` up to the largest count a step takes.
-    int whole(const char* what, int least);
+    // A whole number from `least` to `most`.
+    int whole(const char* what, int least, int most);
+    // A number of updates, clicks or the like: from 1 to a million.
+    int count(const char* what);
     void expect(const char* keyword);
     void finish() const;
     Assignment assignment();
@@ -50,6 +52,9 @@ struct StepType {
     // what they first see.
     bool starts_gauges;
     void (*run)(FlightRunner& runner, const Step& step);
+    // What the step needs that can be seen before any gauge runs (the
+    // runner checks every step of a script first); may be null.
+    void (*check)(const FlightRunner& runner, const Step& step) = nullptr;
 };
 
 // Every step, in the order a help text lists them.

@@ -3,10 +3,13 @@
 // sets, and the command's help text is printed from the same table.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "file_system.h"
 #include "host_error.h"
+#include "message_text.h"
 #include "number_text.h"
 
 namespace host {
@@ -32,7 +35,7 @@ void read_arguments(const std::string& command, const std::vector<std::string>& 
             if (argument == candidate.name) option = &candidate;
         if (!option) {
             if (argument.size() > 1 && argument[0] == '-')
-                throw HostError(command + ": unknown option \"" + argument + "\" (panelhost --help lists them)");
+                throw HostError(command + ": unknown option " + quoted(argument) + " (panelhost --help lists them)");
             operand(settings, argument);
             continue;
         }
@@ -58,18 +61,44 @@ std::string options_help(const std::vector<Option<Settings>>& options) {
     return text;
 }
 
-// A positive number given to an option, or a HostError naming the option.
-inline double positive_number(const std::string& option, const std::string& text) {
+// A number from `least` to `most` given to an option, or a HostError
+// naming the option.
+inline double number_in_range(const std::string& option, const std::string& text, double least, double most) {
     const auto value = read_number(text);
-    if (!value || !(*value > 0)) throw HostError(option + ": \"" + text + "\" is not a positive number");
+    if (!value || !(*value >= least && *value <= most)) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%.10g to %.10g", least, most);
+        throw HostError(option + ": " + quoted(text) + " is not a number from " + range);
+    }
     return *value;
 }
 
 // A whole number from 1 on given to an option.
 inline int positive_whole_number(const std::string& option, const std::string& text) {
     const auto value = read_whole_number(text);
-    if (!value || *value < 1) throw HostError(option + ": \"" + text + "\" is not a whole number from 1 on");
+    if (!value || *value < 1) throw HostError(option + ": " + quoted(text) + " is not a whole number from 1 on");
     return *value;
+}
+
+// A whole number from `least` to `most` given to an option.
+inline int whole_number_in_range(const std::string& option, const std::string& text, int least, int most) {
+    const auto value = read_whole_number(text);
+    if (!value || *value < least || *value > most)
+        throw HostError(option + ": " + quoted(text) + " is not a whole number from " + std::to_string(least) +
+                        " to " + std::to_string(most));
+    return *value;
+}
+
+// A text that must not be empty (a folder or file name).
+inline std::string non_empty(const std::string& option, const std::string& text) {
+    if (text.empty()) throw HostError(option + ": the name is empty");
+    return text;
+}
+
+// A folder that must be there, as a full path.
+inline std::string existing_folder(const std::string& option, const std::string& text) {
+    if (!is_folder(non_empty(option, text))) throw HostError(option + ": there is no folder " + quoted(text));
+    return full_path(text);
 }
 
 }  // namespace host

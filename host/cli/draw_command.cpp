@@ -1,8 +1,6 @@
 // panelhost draw: gauges and steps given as options. The options become the
 // steps of a flight script (place, set, update, click, probe, png), run by
 // the same runner as a script file, on the same panel.
-#include <windows.h>
-
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,8 +9,10 @@
 #include "command_line.h"
 #include "commands.h"
 #include "flight_runner.h"
+#include "module_folder.h"
 #include "panel.h"
 #include "panel_layout.h"
+#include "settings_folder.h"
 
 namespace host {
 
@@ -28,6 +28,8 @@ struct Placing {
 struct DrawSettings {
     std::optional<int> zoom;
     bool print_log = false;
+    std::string modules;
+    std::string settings_folder;
     std::vector<Placing> placings;
     // Each step option as written, and as the words of a script step.
     std::vector<std::pair<std::string, std::vector<std::string>>> steps;
@@ -35,16 +37,8 @@ struct DrawSettings {
 
 std::pair<std::string, std::string> split(const std::string& text, char separator, const std::string& what) {
     const auto at = text.find(separator);
-    if (at == std::string::npos) throw HostError(what + ": expected '" + separator + "' in \"" + text + "\"");
+    if (at == std::string::npos) throw HostError(shortened(what) + ": expected '" + separator + "' in " + quoted(text));
     return {text.substr(0, at), text.substr(at + 1)};
-}
-
-// A full path for a module named on the command line: it means the file as
-// named from the current folder.
-std::string full_path(const std::string& path) {
-    char full[MAX_PATH];
-    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-    return length == 0 || length >= MAX_PATH ? path : std::string(full, length);
 }
 
 // MODULE.gau[:GAUGE][@X,Y]; a drive letter's colon ("Z:/...") is part of the path.
@@ -61,7 +55,8 @@ void add_placing(DrawSettings& settings, const std::string& argument) {
         placing.name = text.substr(colon + 1);
         text.erase(colon);
     }
-    placing.path = full_path(text);
+    if (text.empty()) throw HostError(shortened(argument) + ": the module file is not named");
+    placing.path = text;
     if (placing.name.empty()) {
         const auto slash = text.find_last_of("/\\");
         std::string file = slash == std::string::npos ? text : text.substr(slash + 1);
@@ -85,24 +80,40 @@ std::vector<std::string> gauge_point(const DrawSettings& settings, const std::st
     return {gauge, x, y};
 }
 
+// The option as written, shortened for messages, and its step's words.
 void add_step(DrawSettings& settings, const std::string& origin, std::vector<std::string> words) {
-    settings.steps.emplace_back(origin, std::move(words));
+    settings.steps.emplace_back(shortened(origin), std::move(words));
+}
+
+// NAME=VALUE, neither part empty.
+std::pair<std::string, std::string> assignment(const std::string& option, const std::string& name_text,
+                                               const std::string& value) {
+    const std::string what = option + " " + shortened(value);
+    auto [name, number] = split(value, '=', what);
+    if (name.empty()) throw HostError(what + ": " + name_text + " before '=' is empty");
+    if (number.empty()) throw HostError(what + ": the value after '=' is empty");
+    return {name, number};
 }
 
 const std::vector<Option<DrawSettings>>& draw_options() {
     static const std::vector<Option<DrawSettings>> options = {
         {"--zoom", "N", "draw every gauge N times as large (a whole number)",
          [](DrawSettings& s, const std::string& v) { s.zoom = positive_whole_number("--zoom", v); }},
-        {"--log", nullptr, "print every service the gauges called, at the end",
+        {"--log", nullptr, "print the module files loaded and every service the gauges called, at the end",
          [](DrawSettings& s, const std::string&) { s.print_log = true; }},
-        {"--set", "TOKEN=VALUE", "set host variable TOKEN (a number) to VALUE",
+        {"--modules", "DIR", "look in DIR for modules named by file name alone (default: the folder of panelhost.exe)",
+         [](DrawSettings& s, const std::string& v) { s.modules = existing_folder("--modules", v); }},
+        {"--settings-folder", "DIR",
+         "run the gauges in DIR, where they keep their settings (default: a new empty folder each time)",
+         [](DrawSettings& s, const std::string& v) { s.settings_folder = non_empty("--settings-folder", v); }},
+        {"--set", "TOKEN=VALUE", "set the host variable TOKEN (a token the host simulates) to VALUE",
          [](DrawSettings& s, const std::string& v) {
-             auto [token, value] = split(v, '=', "--set " + v);
+             auto [token, value] = assignment("--set", "TOKEN", v);
              add_step(s, "--set " + v, {"set", token, value});
          }},
         {"--named", "NAME=VALUE", "set the named panel variable NAME to VALUE",
          [](DrawSettings& s, const std::string& v) {
-             auto [name, value] = split(v, '=', "--named " + v);
+             auto [name, value] = assignment("--named", "NAME", v);
              add_step(s, "--named " + v, {"set", "var:" + name, value});
          }},
         {"--updates", "N", "run N cycles: update, generate and draw of every gauge",
@@ -134,7 +145,7 @@ FlightScript draw_script(const DrawSettings& settings) {
         std::vector<std::string> words = {"place", placing.path + ":" + placing.name};
         if (placing.corner) words.insert(words.end(), {"at", placing.corner->first, placing.corner->second});
         if (settings.zoom) words.insert(words.end(), {"zoom", std::to_string(*settings.zoom)});
-        script.origins.push_back(placing.origin);
+        script.origins.push_back(shortened(placing.origin));
         append_step(script, words, static_cast<int>(script.origins.size()));
     }
     for (const auto& [origin, words] : settings.steps) {
@@ -149,7 +160,8 @@ std::string draw_help() {
            "  module on one panel, left to right 10 pixels apart unless @X,Y gives its\n"
            "  top-left corner in panel pixels, and carries out the steps in the order\n"
            "  given, as a flight script would. The gauges start before the first step\n"
-           "  that needs them (or at the end), and are killed at the end.\n" +
+           "  that needs them (or at the end), and are killed at the end. They run in a\n"
+           "  new empty folder, so the same command gives the same picture.\n" +
            options_help(draw_options());
 }
 
@@ -157,11 +169,13 @@ int draw(const std::vector<std::string>& arguments) {
     DrawSettings settings;
     read_arguments<DrawSettings>("draw", arguments, draw_options(), settings, add_placing);
     if (settings.placings.empty()) throw HostError("draw: no gauge module is named (panelhost --help)");
+    if (settings.modules.empty()) settings.modules = program_folder();
     const FlightScript script = draw_script(settings);
 
+    SettingsFolder gauges_folder(settings.settings_folder, true, "draw --settings-folder");
     Panel panel;
     PanelLayout layout(panel);
-    FlightRunner runner(layout, "");
+    FlightRunner runner(layout, settings.modules, gauges_folder.user_folder());
     FlightObserver observer;
     observer.report = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     runner.run(script, observer, true);
@@ -172,6 +186,8 @@ int draw(const std::vector<std::string>& arguments) {
         throw ScriptError("at the end", error.what());
     }
     if (settings.print_log) {
+        for (const auto& gauge : panel.gauges())
+            std::printf("gauge %s from %s\n", gauge->name().c_str(), gauge->library().loaded_file().c_str());
         if (panel.log().dropped())
             std::printf("(%u earlier service calls not kept)\n", static_cast<unsigned>(panel.log().dropped()));
         for (const auto& line : panel.log().lines()) std::printf("%s\n", line.c_str());
@@ -182,7 +198,7 @@ int draw(const std::vector<std::string>& arguments) {
 }  // namespace
 
 const Command kDrawCommand = {
-    "draw", "[--zoom N] [--log] MODULE.gau[:GAUGE][@X,Y]... [STEP]...",
+    "draw", "[--zoom N] [--log] [--modules DIR] [--settings-folder DIR] MODULE.gau[:GAUGE][@X,Y]... [STEP]...",
     "place gauges on a panel, drive and click them, write the panel as a PNG", draw_help, draw};
 
 }  // namespace host

@@ -6,8 +6,24 @@
 #include <vector>
 
 #include "commands.h"
+#include "standard_streams.h"
+
+namespace {
+
+// What was printed must have reached standard output (a full disk, a closed
+// pipe): a script reading it must not take a cut-off report for a whole one.
+int checked_output(int exit_code) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("panelhost: cannot write the standard output\n", stderr);
+        return exit_code == 0 ? 1 : exit_code;
+    }
+    return exit_code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    host::prepare_standard_streams();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.empty()) {
         std::fputs(host::help_text().c_str(), stderr);
@@ -15,15 +31,16 @@ int main(int argc, char** argv) {
     }
     if (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help") {
         std::fputs(host::help_text().c_str(), stdout);
-        return 0;
+        return checked_output(0);
     }
     const host::Command* command = &host::commands().front();
     for (const auto& candidate : host::commands())
         if (arguments[0] == candidate.name) command = &candidate;
     if (arguments[0] == command->name) arguments.erase(arguments.begin());
     try {
-        return command->run(arguments);
+        return checked_output(command->run(arguments));
     } catch (const std::exception& error) {
+        std::fflush(stdout);
         std::fprintf(stderr, "panelhost: %s\n", error.what());
         return 1;
     }

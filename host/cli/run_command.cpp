@@ -1,18 +1,21 @@
 // panelhost run: flies a flight script and writes its frames.
-#include <windows.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "commands.h"
+#include "file_system.h"
+#include "file_writer.h"
 #include "flight_runner.h"
 #include "module_folder.h"
 #include "panel.h"
 #include "panel_layout.h"
 #include "png_writer.h"
 #include "progress_bar.h"
+#include "script_steps.h"
+#include "settings_folder.h"
+#include "standard_streams.h"
 
 namespace host {
 
@@ -22,28 +25,73 @@ struct RunSettings {
     std::string script;
     std::string frames;
     std::string modules;
+    std::string settings_folder;
     bool quiet = false;
 };
 
 const std::vector<Option<RunSettings>>& run_options() {
     static const std::vector<Option<RunSettings>> options = {
-        {"--frames", "DIR", "write the frames as DIR/frame-0001.png and on (a labelled frame also as DIR/LABEL.png)",
-         [](RunSettings& s, const std::string& v) { s.frames = v; }},
-        {"--modules", "DIR", "look for the script's modules in DIR (default: the folder of panelhost.exe)",
-         [](RunSettings& s, const std::string& v) { s.modules = v; }},
-        {"--quiet", nullptr, "show no progress bar",
+        {"--frames", "DIR",
+         "write the frames as DIR/frame-0001.png and on (a labelled frame also as DIR/LABEL.png); DIR must be new "
+         "or empty",
+         [](RunSettings& s, const std::string& v) { s.frames = non_empty("--frames", v); }},
+        {"--modules", "DIR", "look in DIR for modules named by file name alone (default: the folder of panelhost.exe)",
+         [](RunSettings& s, const std::string& v) { s.modules = existing_folder("--modules", v); }},
+        {"--settings-folder", "DIR",
+         "run the gauges in DIR, where they keep their settings (default: a new empty folder each run)",
+         [](RunSettings& s, const std::string& v) { s.settings_folder = non_empty("--settings-folder", v); }},
+        {"--quiet", nullptr, "show no progress",
          [](RunSettings& s, const std::string&) { s.quiet = true; }},
     };
     return options;
 }
 
 void take_script(RunSettings& settings, const std::string& argument) {
-    if (!settings.script.empty()) throw HostError("run: unexpected argument \"" + argument + "\"");
+    if (!settings.script.empty()) throw HostError("run: unexpected argument " + quoted(argument));
     settings.script = argument;
 }
 
 std::string run_help() {
-    return "  Flies a flight script (see README, \"Test bench\") and writes its frames.\n" + options_help(run_options());
+    return "  Flies a flight script (see README, \"Test bench\") and writes its frames. The\n"
+           "  gauges run in a new empty folder, so the same script gives the same frames.\n" +
+           options_help(run_options());
+}
+
+// What a script must hold to be flown: steps, one of which runs the gauges,
+// and a frames folder for the frames it writes.
+void check_script(const FlightScript& script, const RunSettings& settings) {
+    if (script.steps.empty()) throw HostError(settings.script + ": the script has no steps");
+    const Step* runs_gauges = nullptr;
+    const Step* writes_frames = nullptr;
+    for (const auto& step : script.steps) {
+        if (!runs_gauges && step_type(step.kind).starts_gauges) runs_gauges = &step;
+        if (!writes_frames && (step.kind == StepKind::kFrame || (step.kind == StepKind::kRecord && step.count > 0)))
+            writes_frames = &step;
+    }
+    if (!runs_gauges) {
+        std::vector<std::string> names;
+        for (const auto& type : step_types())
+            if (type.starts_gauges) names.push_back(type.name);
+        std::string list;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+        throw HostError(settings.script + ": no step runs the gauges (" + list + ")");
+    }
+    if (writes_frames && settings.frames.empty())
+        throw HostError("run: " + script.where(writes_frames->line) +
+                        " writes frames, but no folder is given for them (--frames DIR)");
+}
+
+// The frames folder: made when missing; one that holds files is refused, so
+// that the frames of an earlier flight never mix with the new ones.
+void prepare_frames_folder(const std::string& folder) {
+    const std::string what = "run --frames " + folder;
+    make_folder(folder, what);
+    const auto entries = folder_entries(folder);
+    if (!entries.empty())
+        throw HostError(what + ": the folder is not empty (it holds " + quoted(entries.front()) +
+                        (entries.size() > 1 ? " and " + std::to_string(entries.size() - 1) + " more" : "") +
+                        "); give a new or empty folder for the frames");
 }
 
 int run(const std::vector<std::string>& arguments) {
@@ -53,22 +101,28 @@ int run(const std::vector<std::string>& arguments) {
     if (settings.modules.empty()) settings.modules = program_folder();
 
     const FlightScript script = load_flight_script(settings.script);
+    check_script(script, settings);
+    std::string frames_folder;
+    if (!settings.frames.empty()) {
+        prepare_frames_folder(settings.frames);
+        frames_folder = full_path(settings.frames);
+    }
+
+    SettingsFolder gauges_folder(settings.settings_folder, true, "run --settings-folder");
     Panel panel;
     PanelLayout layout(panel);
-    FlightRunner runner(layout, settings.modules);
-    ProgressBar progress;
+    FlightRunner runner(layout, settings.modules, gauges_folder.user_folder());
+    ProgressBar progress(standard_error_is_console());
     FlightObserver observer;
+    observer.report = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     if (!settings.quiet) observer.progress = [&](long done, long total) { progress.show(done, total); };
-    if (!settings.frames.empty()) {
-        CreateDirectoryA(settings.frames.c_str(), nullptr);
-        observer.frame = [&](int number, const std::string& label, const Step&) {
-            const Canvas canvas = layout.compose();
-            char name[32];
-            std::snprintf(name, sizeof name, "/frame-%04d.png", number);
-            write_png(canvas, settings.frames + name);
-            if (!label.empty()) write_png(canvas, settings.frames + "/" + label + ".png");
-        };
-    }
+    observer.frame = [&](int number, const std::string& label, const Step&) {
+        const std::string bytes = png_bytes(layout.compose());
+        char name[32];
+        std::snprintf(name, sizeof name, "\\frame-%04d.png", number);
+        write_file(frames_folder + name, bytes);
+        if (!label.empty()) write_file(frames_folder + "\\" + label + ".png", bytes);
+    };
     try {
         runner.run(script, observer);
     } catch (...) {
@@ -77,13 +131,14 @@ int run(const std::vector<std::string>& arguments) {
     }
     progress.finish();
     std::printf("%s: %ld updates, %d frames%s%s\n", settings.script.c_str(), runner.updates_done(),
-                runner.frames_written(), settings.frames.empty() ? "" : " in ", settings.frames.c_str());
+                runner.frames_written(), settings.frames.empty() ? "" : " in ",
+                settings.frames.c_str());
     return 0;
 }
 
 }  // namespace
 
-const Command kRunCommand = {"run", "SCRIPT [--frames DIR] [--modules DIR] [--quiet]",
+const Command kRunCommand = {"run", "SCRIPT [--frames DIR] [--modules DIR] [--settings-folder DIR] [--quiet]",
                              "fly a flight script and write its frames", run_help, run};
 
 }  // namespace host

@@ -4,10 +4,13 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "display_check.h"
+#include "file_system.h"
 #include "flight_runner.h"
 #include "module_folder.h"
 #include "panel.h"
 #include "panel_layout.h"
+#include "settings_folder.h"
 #include "window.h"
 
 namespace host {
@@ -21,32 +24,41 @@ const char kDefaultPanel[] =
     "set airspeed 250 max_speed 340 mach 0.45 command_speed 250\n"
     "set n1 85 n2 90 fuel_flow 900 fuel 36000\n";
 
+// A timer fires at most about every 10 ms.
+constexpr int kFastestRate = 100;
+// A timer's longest period is about 24.8 days.
+constexpr double kLongestOpen = 2000000;
+
 struct WindowSettings {
     std::string script;
     std::string modules;
+    std::string settings_folder;
     WindowOptions window;
 };
 
 const std::vector<Option<WindowSettings>>& window_options() {
     static const std::vector<Option<WindowSettings>> options = {
-        {"--modules", "DIR", "look for the script's modules in DIR (default: the folder of panelhost.exe)",
-         [](WindowSettings& s, const std::string& v) { s.modules = v; }},
-        {"--rate", "HZ", "update and redraw HZ times a second (default 18)",
+        {"--modules", "DIR", "look in DIR for modules named by file name alone (default: the folder of panelhost.exe)",
+         [](WindowSettings& s, const std::string& v) { s.modules = existing_folder("--modules", v); }},
+        {"--settings-folder", "DIR",
+         "run the gauges in DIR, where they keep their settings (default: the current folder)",
+         [](WindowSettings& s, const std::string& v) { s.settings_folder = non_empty("--settings-folder", v); }},
+        {"--rate", "HZ", "update and redraw HZ times a second, 1 to 100 (default 18)",
          [](WindowSettings& s, const std::string& v) {
-             s.window.rate_hz = static_cast<int>(positive_number("--rate", v));
+             s.window.rate_hz = whole_number_in_range("--rate", v, 1, kFastestRate);
          }},
         {"--status", "FILE", "rewrite FILE at every update with what the window shows",
-         [](WindowSettings& s, const std::string& v) { s.window.status_path = v; }},
-        {"--close-after", "SECONDS", "close the window after SECONDS",
+         [](WindowSettings& s, const std::string& v) { s.window.status_path = non_empty("--status", v); }},
+        {"--close-after", "SECONDS", "close the window after SECONDS (up to 2000000, about 23 days)",
          [](WindowSettings& s, const std::string& v) {
-             s.window.close_after_seconds = positive_number("--close-after", v);
+             s.window.close_after_seconds = number_in_range("--close-after", v, 0.01, kLongestOpen);
          }},
     };
     return options;
 }
 
 void take_script(WindowSettings& settings, const std::string& argument) {
-    if (!settings.script.empty()) throw HostError("window: unexpected argument \"" + argument + "\"");
+    if (!settings.script.empty()) throw HostError("window: unexpected argument " + quoted(argument));
     settings.script = argument;
 }
 
@@ -62,9 +74,19 @@ int window(const std::vector<std::string>& arguments) {
     if (settings.modules.empty()) settings.modules = program_folder();
     const FlightScript script = settings.script.empty() ? parse_flight_script(kDefaultPanel, "(default panel)")
                                                         : load_flight_script(settings.script);
+    bool places = false;
+    for (const auto& step : script.steps) places = places || step.kind == StepKind::kPlace;
+    if (!places) throw HostError(settings.script + ": the script places no gauge (a script places one with 'place')");
+    if (!settings.window.status_path.empty()) {
+        check_folder_of(settings.window.status_path, "window --status");
+        settings.window.status_path = full_path(settings.window.status_path);
+    }
+    SettingsFolder gauges_folder(settings.settings_folder, false, "window --settings-folder");
+    check_display();
+
     Panel panel;
     PanelLayout layout(panel);
-    FlightRunner runner(layout, settings.modules);
+    FlightRunner runner(layout, settings.modules, gauges_folder.user_folder());
     runner.run(script, {}, true);
     runner.start_gauges();
     settings.window.title =
@@ -77,7 +99,7 @@ int window(const std::vector<std::string>& arguments) {
 }  // namespace
 
 const Command kWindowCommand = {
-    "window", "[SCRIPT] [--modules DIR] [--rate HZ] [--status FILE] [--close-after SECONDS]",
+    "window", "[SCRIPT] [--modules DIR] [--settings-folder DIR] [--rate HZ] [--status FILE] [--close-after SECONDS]",
     "show the panel in a window, flown with the keyboard and the mouse", window_help, window};
 
 }  // namespace host

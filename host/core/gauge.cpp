@@ -63,6 +63,18 @@ bool Gauge::click(int x, int y) {
     return true;
 }
 
+std::optional<std::pair<int, int>> Gauge::bitmap_size() const {
+    if (!header_.elements || !*header_.elements) return std::nullopt;
+    const gauge::Element* root = *header_.elements;
+    if (root->kind != gauge::kStaticImage) return std::nullopt;
+    try {
+        const Bitmap bitmap = Bitmap::load_resource(library_->handle(), root->image_id);
+        return std::pair{bitmap.width(), bitmap.height()};
+    } catch (const HostError&) {
+        return std::nullopt;
+    }
+}
+
 ElementTree& Gauge::tree() {
     if (!tree_) throw HostError(name_ + ": the gauge's elements are not installed");
     return *tree_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "canvas.h"
 #include "element_tree.h"
@@ -48,6 +49,12 @@ public:
     // Calls the handler of the innermost registered area at gauge pixel
     // (x, y); returns false when no registered area is there.
     bool click(int x, int y);
+
+    // The size of the gauge's background bitmap (its size in pixels at
+    // zoom 1), read from the module's static element records and resources
+    // without running any routine of the gauge; nothing when they lead to
+    // no bitmap (install then reports what is wrong).
+    std::optional<std::pair<int, int>> bitmap_size() const;
 
     bool installed() const { return tree_.has_value(); }
     ElementTree& tree();

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include "file_system.h"
 #include "host_error.h"
+#include "module_file.h"
+#include "system_error.h"
 
 namespace host {
 
@@ -10,22 +13,45 @@ namespace {
 
 constexpr int kMaxGaugesPerModule = 64;
 
-std::string last_error_text() {
-    return "Windows error " + std::to_string(GetLastError());
+// Why the loader refused a file that looks like a 32-bit DLL.
+std::string load_failure(const std::string& path, DWORD error) {
+    if (error == ERROR_MOD_NOT_FOUND) {
+        std::string missing;
+        for (const auto& name : imported_dll_names(path)) {
+            HMODULE dll = LoadLibraryA(name.c_str());
+            if (dll)
+                FreeLibrary(dll);
+            else
+                missing += (missing.empty() ? "" : ", ") + name;
+        }
+        if (!missing.empty()) return "a DLL it imports cannot be found: " + missing;
+    }
+    return system_error_text(error);
 }
 
 }  // namespace
 
 ModuleLibrary::ModuleLibrary(const std::string& path, void* panel_services) : path_(path) {
-    HMODULE module = LoadLibraryA(path.c_str());
-    if (!module) throw HostError(path + ": cannot load the module (" + last_error_text() + ")");
+    // A full path: the loader takes exactly that file and never searches its
+    // folders for one of the same name.
+    const std::string file = full_path(path);
+    if (const std::string problem = module_file_problem(file); !problem.empty())
+        throw HostError(path_ + ": cannot load the module: " + problem);
+    HMODULE module = LoadLibraryA(file.c_str());
+    if (!module) {
+        const DWORD error = GetLastError();
+        throw HostError(path_ + ": cannot load the module: " + load_failure(file, error));
+    }
     handle_ = module;
+    char loaded[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(module, loaded, MAX_PATH);
+    loaded_file_ = length > 0 && length < MAX_PATH ? std::string(loaded, length) : file;
 
     linkage_ = reinterpret_cast<gauge::Linkage*>(GetProcAddress(module, "Linkage"));
     import_table_ = reinterpret_cast<gauge::ImportTable*>(GetProcAddress(module, "ImportTable"));
     if (!linkage_ || !import_table_) {
         FreeLibrary(module);
-        throw HostError(path + ": not a gauge module (it does not export Linkage and ImportTable)");
+        throw HostError(path_ + ": not a gauge module (it does not export Linkage and ImportTable)");
     }
 
     bool stored = false;
@@ -38,13 +64,13 @@ ModuleLibrary::ModuleLibrary(const std::string& path, void* panel_services) : pa
     }
     if (!stored) {
         FreeLibrary(module);
-        throw HostError(path + ": its ImportTable has no entry for the panel services (id 0x0F)");
+        throw HostError(path_ + ": its ImportTable has no entry for the panel services (id 0x0F)");
     }
 
     for (int i = 0; linkage_->gauges[i]; ++i) {
         if (i == kMaxGaugesPerModule) {
             FreeLibrary(module);
-            throw HostError(path + ": the gauge list of its Linkage is not terminated");
+            throw HostError(path_ + ": the gauge list of its Linkage is not terminated");
         }
         headers_.push_back(linkage_->gauges[i]);
     }

@@ -11,14 +11,19 @@ namespace host {
 
 class ModuleLibrary {
 public:
-    // Loads the module and stores the service table's address in its
-    // ImportTable before anything else of it runs.
+    // Loads the module file at `path` (from the current folder when it is
+    // relative; the system's search for a DLL of that name is not used) and
+    // stores the service table's address in its ImportTable before anything
+    // else of it runs. A file that cannot be loaded is a HostError that says
+    // why in words (module_file.h).
     ModuleLibrary(const std::string& path, void* panel_services);
     ~ModuleLibrary();
     ModuleLibrary(const ModuleLibrary&) = delete;
     ModuleLibrary& operator=(const ModuleLibrary&) = delete;
 
+    // The path as given, and the file the system loaded (a full path).
     const std::string& path() const { return path_; }
+    const std::string& loaded_file() const { return loaded_file_; }
     void* handle() const { return handle_; }
     gauge::Linkage& linkage() const { return *linkage_; }
     gauge::ImportTable& import_table() const { return *import_table_; }
@@ -29,6 +34,7 @@ public:
 
 private:
     std::string path_;
+    std::string loaded_file_;
     void* handle_ = nullptr;
     gauge::Linkage* linkage_ = nullptr;
     gauge::ImportTable* import_table_ = nullptr;

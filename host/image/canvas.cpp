@@ -15,7 +15,15 @@ Rgb Canvas::pixel(int x, int y) const {
     return at(x, y);
 }
 
+void check_picture_size(long long width, long long height, const std::string& what) {
+    if (width < 0 || height < 0 || width > kLargestPicture || height > kLargestPicture)
+        throw HostError(what + " would be " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels; the host draws pictures up to " + std::to_string(kLargestPicture) + " x " +
+                        std::to_string(kLargestPicture));
+}
+
 void Canvas::reset(int width, int height, Rgb fill) {
+    check_picture_size(width, height, "a picture");
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<std::size_t>(width) * height, fill);

@@ -2,17 +2,27 @@
 // it, 8 bits per colour channel, row 0 at the top.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "bitmap.h"
 
 namespace host {
 
+// The largest picture the host draws, a side in pixels: a panel, and a
+// gauge at its zoom, must fit in kLargestPicture x kLargestPicture (at 3
+// bytes a pixel, 192 MiB, which a 32-bit process can still hold twice
+// together with the PNG file made from it).
+constexpr int kLargestPicture = 8192;
+
+// Throws HostError, naming `what` and the limit, for a picture larger than
+// the host draws.
+void check_picture_size(long long width, long long height, const std::string& what);
+
 class Canvas {
 public:
     Canvas() = default;
-    Canvas(int width, int height, Rgb fill = {0, 0, 0})
-        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, fill) {}
+    Canvas(int width, int height, Rgb fill = {0, 0, 0}) { reset(width, height, fill); }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -25,7 +35,8 @@ public:
     Rgb at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
 
     // Makes this a canvas of the given size filled with `fill`, reusing its
-    // memory when the size is unchanged.
+    // memory when the size is unchanged; throws HostError for a size beyond
+    // kLargestPicture.
     void reset(int width, int height, Rgb fill = {0, 0, 0});
 
     // Copies `source` with its top-left corner at (x, y), clipped to this canvas.

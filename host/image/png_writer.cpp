@@ -7,14 +7,25 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "file_writer.h"
 #include "host_error.h"
 
 namespace host {
 
+std::string png_bytes(const Canvas& canvas) {
+    if (canvas.empty()) throw HostError("nothing has been drawn to write");
+    std::string bytes;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &bytes, canvas.width(), canvas.height(), 3, canvas.data(), canvas.width() * 3))
+        throw HostError("the picture could not be encoded as PNG");
+    return bytes;
+}
+
 void write_png(const Canvas& canvas, const std::string& path) {
     if (canvas.empty()) throw HostError(path + ": nothing has been drawn to write");
-    if (!stbi_write_png(path.c_str(), canvas.width(), canvas.height(), 3, canvas.data(), canvas.width() * 3))
-        throw HostError(path + ": cannot write the PNG file");
+    write_file(path, png_bytes(canvas));
 }
 
 }  // namespace host

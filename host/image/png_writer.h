@@ -7,8 +7,12 @@
 
 namespace host {
 
-// Writes `canvas` as an 8-bit RGB PNG; throws HostError naming the path when
-// the canvas is empty or the file cannot be written.
+// The canvas as the bytes of an 8-bit RGB PNG file.
+std::string png_bytes(const Canvas& canvas);
+
+// Writes `canvas` as an 8-bit RGB PNG, whole or not at all (file_writer.h);
+// throws HostError naming the path and the reason when the canvas is empty
+// or the file cannot be written.
 void write_png(const Canvas& canvas, const std::string& path);
 
 }  // namespace host

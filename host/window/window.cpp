@@ -5,11 +5,12 @@
 #include <commctrl.h>
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "canvas.h"
+#include "file_writer.h"
 #include "quantities.h"
 #include "host_error.h"
 #include "panel.h"
@@ -122,9 +123,13 @@ void PanelWindow::create() {
               kMargin + std::max(canvas_.height(), text_lines * kLineHeight) + kMargin};
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     AdjustWindowRect(&area, style, FALSE);
-    CreateWindowExA(0, kClassName, options_.title.c_str(), style, 40, 40, area.right - area.left,
-                    area.bottom - area.top, nullptr, nullptr, GetModuleHandleA(nullptr), this);
-    if (!window_) throw HostError("panel window: the window could not be created");
+    // Without a display the window gets as far as WM_NCCREATE (which sets
+    // window_) and is then destroyed: only the returned handle tells.
+    if (!CreateWindowExA(0, kClassName, options_.title.c_str(), style, 40, 40, area.right - area.left,
+                         area.bottom - area.top, nullptr, nullptr, GetModuleHandleA(nullptr), this)) {
+        window_ = nullptr;
+        throw HostError("panel window: the window could not be created (no display?)");
+    }
 
     font_ = CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
@@ -337,14 +342,14 @@ void PanelWindow::paint() {
     EndPaint(window_, &ps);
 }
 
-// The file is written whole under another name and then renamed over the
-// old one, so a reader never sees half of it.
+// The file is written whole beside and then renamed over the old one
+// (file_writer.h), so a reader never sees half of it; a failed write ends
+// the window with an error naming the file.
 void PanelWindow::write_status() {
     POINT origin{0, 0};
     ClientToScreen(window_, &origin);
-    const std::string temporary = options_.status_path + ".new";
+    std::ostringstream out;
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << "client " << origin.x << " " << origin.y << "\n";
         out << "panel " << kMargin << " " << kMargin << "\n";
         out << "updates " << updates_ << "\n";
@@ -371,7 +376,7 @@ void PanelWindow::write_status() {
             }
         }
     }
-    MoveFileExA(temporary.c_str(), options_.status_path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    write_file(options_.status_path, out.str());
 }
 
 }  // namespace

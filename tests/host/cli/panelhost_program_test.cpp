@@ -50,7 +50,7 @@ TEST(PanelhostProgram, DrawRunsItsStepsInOrderAndTellsWhatTheyFound) {
         std::string output;
     };
     const Case cases[] = {
-        {"--zoom 2 " + kTestbed + " --set 504=15 --updates 2 --click 75,75 --probe 75,75 --png cli_frame.png", 0,
+        {"--zoom 2 " + kTestbed + " --set 61=15 --updates 2 --click 75,75 --probe 75,75 --png cli_frame.png", 0,
          "click Testbed 75,75: handler of row 5 called\n"
          "probe Testbed 75,75: help id 777, cursor 2\n"
          "wrote cli_frame.png\n"},

@@ -1,0 +1,36 @@
+#include "settings_folder.h"
+
+#include <windows.h>
+
+#include "file_system.h"
+#include "host_error.h"
+#include "system_error.h"
+
+namespace host {
+
+SettingsFolder::SettingsFolder(const std::string& folder, bool fresh_by_default, const std::string& option)
+    : user_folder_(current_folder()) {
+    if (folder.empty() && !fresh_by_default) {
+        folder_ = user_folder_;
+        return;
+    }
+    if (folder.empty()) {
+        folder_ = make_temporary_folder("panelhost-settings");
+        temporary_ = true;
+    } else {
+        make_folder(folder, option + " " + folder);
+        folder_ = full_path(folder);
+    }
+    if (!SetCurrentDirectoryA(folder_.c_str())) {
+        const std::string reason = last_system_error_text();
+        if (temporary_) remove_folder_tree(folder_);
+        throw HostError(option + ": cannot enter the folder " + folder_ + " (" + reason + ")");
+    }
+}
+
+SettingsFolder::~SettingsFolder() {
+    SetCurrentDirectoryA(user_folder_.c_str());
+    if (temporary_) remove_folder_tree(folder_);
+}
+
+}  // namespace host

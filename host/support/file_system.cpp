@@ -1,0 +1,92 @@
+#include "file_system.h"
+
+#include <windows.h>
+
+#include "host_error.h"
+#include "message_text.h"
+#include "system_error.h"
+
+namespace host {
+
+std::string full_path(const std::string& path) {
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return length == 0 || length >= MAX_PATH ? path : std::string(full, length);
+}
+
+std::string current_folder() {
+    char folder[MAX_PATH];
+    const DWORD length = GetCurrentDirectoryA(MAX_PATH, folder);
+    return length == 0 || length >= MAX_PATH ? "." : std::string(folder, length);
+}
+
+bool is_folder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool is_file(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::vector<std::string> folder_entries(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+void check_folder_of(const std::string& path, const std::string& what, const std::string& shown) {
+    const std::string name = quoted(shown.empty() ? path : shown);
+    if (is_folder(path)) throw HostError(what + ": " + name + " is a folder, not a file to write");
+    const auto slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return;
+    const std::string folder = slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+    if (!is_folder(folder)) throw HostError(what + ": the folder of " + name + " does not exist");
+}
+
+void make_folder(const std::string& folder, const std::string& what) {
+    if (is_folder(folder)) return;
+    if (is_file(folder)) throw HostError(what + ": " + folder + " is a file, not a folder");
+    if (!CreateDirectoryA(folder.c_str(), nullptr)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_PATH_NOT_FOUND)
+            throw HostError(what + ": cannot make the folder " + folder + " (the folder it would be in does not exist)");
+        throw HostError(what + ": cannot make the folder " + folder + " (" + system_error_text(error) + ")");
+    }
+}
+
+std::string make_temporary_folder(const std::string& prefix) {
+    char base[MAX_PATH];
+    const DWORD length = GetTempPathA(MAX_PATH, base);
+    if (length == 0 || length >= MAX_PATH) throw HostError("the folder for temporary files cannot be found");
+    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+        const std::string folder = std::string(base, length) + prefix + "-" + std::to_string(GetCurrentProcessId()) +
+                                   "-" + std::to_string(attempt);
+        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            throw HostError("cannot make a temporary folder in " + std::string(base, length) + " (" +
+                            last_system_error_text() + ")");
+    }
+    throw HostError("cannot make a temporary folder in " + std::string(base, length));
+}
+
+void remove_folder_tree(const std::string& folder) {
+    for (const auto& name : folder_entries(folder)) {
+        const std::string path = folder + "\\" + name;
+        if (is_folder(path))
+            remove_folder_tree(path);
+        else
+            DeleteFileA(path.c_str());
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+}  // namespace host

@@ -1,0 +1,36 @@
+// Folders and paths as the host's commands need them, with failures
+// reported as HostError naming the folder and the reason in words.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The path as a full one (from the current folder when relative).
+std::string full_path(const std::string& path);
+std::string current_folder();
+
+bool is_folder(const std::string& path);
+bool is_file(const std::string& path);
+
+// The names of what a folder holds ("." and ".." left out).
+std::vector<std::string> folder_entries(const std::string& folder);
+
+// Throws HostError unless the folder that `path` lies in is there (the
+// current folder for a bare file name), and `path` itself is no folder.
+// Messages name the file as `shown` (by default `path`).
+void check_folder_of(const std::string& path, const std::string& what, const std::string& shown = "");
+
+// Makes the folder unless it is there; its parent must exist. `what` names
+// the folder in messages ("--frames frames").
+void make_folder(const std::string& folder, const std::string& what);
+
+// A new, empty folder of the process's own under the system's folder for
+// temporary files.
+std::string make_temporary_folder(const std::string& prefix);
+
+// Removes a folder and everything in it; quietly leaves what it cannot.
+void remove_folder_tree(const std::string& folder);
+
+}  // namespace host

@@ -1,0 +1,124 @@
+// Command lines and scripts that have no sensible meaning: each is refused
+// with a message that says what is wrong, in words, before any gauge runs
+// (a png step given before the fault writes nothing), and exits 1.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "panelhost_process.h"
+
+namespace {
+
+using testbench::read_bytes;
+using testbench::run_panelhost;
+using testbench::write_bytes;
+
+// Files the rows name, made in the test's working folder: scripts, and
+// files that are not gauge modules in the ways a user meets.
+void make_fixtures() {
+    const std::string corvane = read_bytes(test_support::dist_path("Corvane.gau"));
+    ASSERT_GT(corvane.size(), 4096u);
+    write_bytes("notes.gau", "this is a note, not a gauge\n");
+    std::string wide = corvane;  // the machine field of the file header says x86-64
+    const std::size_t pe = *reinterpret_cast<const std::uint32_t*>(&corvane[0x3C]);
+    wide[pe + 4] = '\x64';
+    wide[pe + 5] = '\x86';
+    write_bytes("wide.gau", wide);
+    write_bytes("short.gau", corvane.substr(0, 4096));
+    std::string lonely = corvane;  // imports a run-time DLL that no system has
+    const auto msvcrt = lonely.find("msvcrt.dll");
+    ASSERT_NE(msvcrt, std::string::npos);
+    lonely.replace(msvcrt, 10, "msvcrx.dll");
+    write_bytes("lonely.gau", lonely);
+    CreateDirectoryA("folder.gau", nullptr);
+    CreateDirectoryA("not-empty", nullptr);
+    write_bytes("not-empty/old-frame.png", "an earlier flight's frame");
+
+    write_bytes("empty.flight", "# nothing but a comment\n\n");
+    write_bytes("places-only.flight", "place Corvane.gau:Corvane\nset airspeed 120\n");
+    write_bytes("records.flight", "place Corvane.gau:Corvane\npng witness.png\nrecord every 2\nupdate 4\n");
+    write_bytes("long-token.flight", "place Corvane.gau:Corvane\nupdate " + std::string(10 << 20, '9') + "\n");
+    write_bytes("unknown-token.flight", "place Corvane.gau:Corvane\npng witness.png\nset 99999 1\nupdate 1\n");
+    write_bytes("huge.flight", "place Corvane.gau:Corvane zoom 100\nupdate 1\n");
+}
+
+std::string current_folder() {
+    char folder[MAX_PATH];
+    return std::string(folder, GetCurrentDirectoryA(MAX_PATH, folder));
+}
+
+TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
+    make_fixtures();
+    const std::string here = current_folder();
+    const std::string panelhost_exe = test_support::dist_path("panelhost.exe");
+    std::string panelhost_file = panelhost_exe;  // as the system names the file
+    for (char& c : panelhost_file)
+        if (c == '/') c = '\\';
+    const std::string tokens = "(its tokens: 61, 63, 64, 116, 135, 136, 170, 171, 205, 206, 240, 241, 628, 647, 666, "
+                               "685, 791)";
+    const std::string x500(500, 'x');
+    struct Row {
+        std::string arguments;
+        std::string message;  // after "panelhost: "
+    };
+    const Row rows[] = {
+        // Values that mean nothing.
+        {"Corvane.gau --updates -1", "--updates -1: update: the number of updates -1 is out of range (1 to 1000000)"},
+        {"Corvane.gau --png witness.png --set 99999=1", "--set 99999=1: set: token 99999 is not one the host simulates " + tokens},
+        {"Corvane.gau --png witness.png --named =5", "--named =5: NAME before '=' is empty"},
+        {"Corvane.gau --set 61=", "--set 61=: the value after '=' is empty"},
+        {"Corvane.gau --updates " + x500,
+         "--updates xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... (510 characters): update: the number of updates "
+         "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (500 characters) is not a whole number"},
+        {"Corvane.gau --png missing-folder/x.png", "--png missing-folder/x.png: png: the folder of \"missing-folder/x.png\" does not exist"},
+        {"Corvane.gau --modules no-such-folder", "--modules: there is no folder \"no-such-folder\""},
+        {"Corvane.gau --settings-folder \"\"", "--settings-folder: the name is empty"},
+        // Sizes the host cannot draw, with the limit.
+        {"Corvane.gau --zoom 100000 --png witness.png",
+         "Corvane.gau: Corvane at zoom 100000 would be 18100000 x 18100000 pixels; the host draws pictures up to "
+         "8192 x 8192"},
+        {"Corvane.gau@9000,0", "Corvane.gau@9000,0: place: x 9000 is out of range (0 to 8192)"},
+        {"Corvane.gau@8100,0 --png witness.png",
+         "Corvane.gau@8100,0: the panel with Corvane at (8100, 0) would be 8281 x 181 pixels; the host draws pictures "
+         "up to 8192 x 8192"},
+        // Files that are not gauge modules, said in words.
+        {"./notes.gau", "./notes.gau: " + here + "\\notes.gau: cannot load the module: a text file, not a module (a gauge module is a 32-bit Windows DLL)"},
+        {"./wide.gau", "./wide.gau: " + here + "\\wide.gau: cannot load the module: a 64-bit DLL; the host loads only 32-bit (x86) modules"},
+        {"./short.gau", "./short.gau: " + here + "\\short.gau: cannot load the module: the file is cut short: it holds 4096 bytes, its headers describe 67584"},
+        {"./lonely.gau", "./lonely.gau: " + here + "\\lonely.gau: cannot load the module: a DLL it imports cannot be found: msvcrx.dll"},
+        {"./folder.gau", "./folder.gau: " + here + "\\folder.gau: cannot load the module: a folder, not a module file"},
+        {"./missing.gau", "./missing.gau: " + here + "\\missing.gau: cannot load the module: no such file"},
+        {"\"" + panelhost_exe + "\"", panelhost_exe + ": " + panelhost_file + ": cannot load the module: a Windows program, not a DLL"},
+        // Scripts.
+        {"run empty.flight --frames new-frames", "empty.flight: the script has no steps"},
+        {"run places-only.flight", "places-only.flight: no step runs the gauges (ramp, update, click, probe, frame, png or record)"},
+        {"run records.flight", "run: records.flight:3 writes frames, but no folder is given for them (--frames DIR)"},
+        {"run records.flight --frames not-empty",
+         "run --frames not-empty: the folder is not empty (it holds \"old-frame.png\"); give a new or empty folder for the frames"},
+        {"run records.flight --frames no/such", "run --frames no/such: cannot make the folder no/such (the folder it would be in does not exist)"},
+        {"run long-token.flight",
+         "long-token.flight:2: update: the number of updates \"9999999999999999999999999999999999999999...\" (10485760 "
+         "characters) is not a whole number"},
+        {"run unknown-token.flight", "unknown-token.flight:3: set: token 99999 is not one the host simulates " + tokens},
+        {"run huge.flight", "huge.flight:1: Corvane at zoom 100 would be 18100 x 18100 pixels; the host draws pictures up to 8192 x 8192"},
+        // The window's options, checked before it looks for a display.
+        {"window --status no-such-folder/status.txt", "window --status: the folder of \"no-such-folder/status.txt\" does not exist"},
+        {"window --rate 0", "--rate: \"0\" is not a whole number from 1 to 100"},
+        {"window --close-after 1e9", "--close-after: \"1e9\" is not a number from 0.01 to 2000000"},
+        {"window nothing.flight", "nothing.flight: cannot open the flight script"},
+        {"window empty.flight", "empty.flight: the script places no gauge (a script places one with 'place')"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments.substr(0, 200));
+        const auto run = run_panelhost(row.arguments);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output, "panelhost: " + row.message + "\n");
+        EXPECT_EQ(GetFileAttributesA("witness.png"), INVALID_FILE_ATTRIBUTES) << "a step ran before the refusal";
+        DeleteFileA("witness.png");
+    }
+    EXPECT_EQ(GetFileAttributesA("new-frames"), INVALID_FILE_ATTRIBUTES) << "a refused run made its frames folder";
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The same command gives the same pictures. Corvane reads its bugs from
+// 737aspdbugs.txt in its working folder at install and writes them back at
+// kill; draw and run fly in a new empty folder of their own, so neither a
+// settings file in the current folder nor an earlier flight changes what a
+// flight shows, and the current folder's file is left as it was. With
+// --settings-folder the bugs are kept there from one flight to the next.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+#include "panelhost_process.h"
+
+namespace {
+
+using testbench::quoted_path;
+using testbench::read_bytes;
+using testbench::run_panelhost;
+using testbench::write_bytes;
+
+// Every file of a folder by name, with its bytes.
+std::map<std::string, std::string> folder_files(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        const std::string name = found.cFileName;
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files[name] = read_bytes(folder + "\\" + name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return files;
+}
+
+void remove_folder(const std::string& folder) {
+    for (const auto& [name, bytes] : folder_files(folder)) DeleteFileA((folder + "\\" + name).c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+// Bugs far from the defaults, as a former flight might have left them.
+const char kStrangeBugs[] = "100 110 120 130 140 0.000000 0.000000 0 0 0\r\n";
+
+TEST(RepeatableRuns, TheExampleFlightTwiceGivesTheSameFramesByteForByte) {
+    for (const char* folder : {"flight-1", "flight-2"}) remove_folder(folder);
+    write_bytes("737aspdbugs.txt", kStrangeBugs);
+    const std::string flight = quoted_path(test_support::source_path("examples/takeoff-climb.flight"));
+
+    const auto first = run_panelhost("run " + flight + " --frames flight-1 --quiet");
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    const auto second = run_panelhost("run " + flight + " --frames flight-2 --quiet");
+    ASSERT_EQ(second.exit_code, 0) << second.output;
+
+    const auto frames_1 = folder_files("flight-1");
+    const auto frames_2 = folder_files("flight-2");
+    EXPECT_GT(frames_1.size(), 100u);
+    EXPECT_EQ(frames_1.size(), frames_2.size());
+    for (const auto& [name, bytes] : frames_1) {
+        ASSERT_TRUE(frames_2.count(name)) << name;
+        EXPECT_TRUE(bytes == frames_2.at(name)) << name << " differs between the two flights";
+    }
+    EXPECT_EQ(read_bytes("737aspdbugs.txt"), kStrangeBugs) << "the flight touched the current folder's settings";
+    for (const char* folder : {"flight-1", "flight-2"}) remove_folder(folder);
+    DeleteFileA("737aspdbugs.txt");
+}
+
+// Bug 1 raised ten knots by clicks, then the dial drawn.
+const char kRaiseBugOne[] =
+    "place Corvane.gau:Corvane\n"
+    "update 1\n"
+    "click Corvane 178 5 times 10\n"
+    "update 40\n"
+    "png bug-one.png\n";
+
+TEST(RepeatableRuns, DrawAndRunRepeatUnlessASettingsFolderKeepsTheBugs) {
+    write_bytes("737aspdbugs.txt", kStrangeBugs);
+    write_bytes("raise-bug-one.flight", kRaiseBugOne);
+    const std::string draw =
+        "Corvane.gau --updates 1 --click Corvane:178,5 --updates 40 --png bug-one.png";
+
+    // Each command twice in a folder of its own: the same picture.
+    for (const std::string& command : {draw, std::string("run raise-bug-one.flight --quiet")}) {
+        SCOPED_TRACE(command);
+        std::string pictures[2];
+        for (auto& picture : pictures) {
+            const auto run = run_panelhost(command);
+            ASSERT_EQ(run.exit_code, 0) << run.output;
+            picture = read_bytes("bug-one.png");
+            ASSERT_GT(picture.size(), 100u);
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]) << "the second run drew another picture";
+    }
+    const std::string fresh_picture = read_bytes("bug-one.png");
+
+    // With a settings folder the bugs carry over: the second flight starts
+    // from the bug the first one raised, and the folder holds them.
+    CreateDirectoryA("kept-bugs", nullptr);
+    DeleteFileA("kept-bugs\\737aspdbugs.txt");
+    std::string kept[2];
+    for (auto& picture : kept) {
+        const auto run = run_panelhost("run raise-bug-one.flight --quiet --settings-folder kept-bugs");
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        picture = read_bytes("bug-one.png");
+    }
+    EXPECT_TRUE(kept[0] == fresh_picture) << "an empty settings folder starts from the default bugs";
+    EXPECT_FALSE(kept[1] == kept[0]) << "the kept bug did not carry over to the second flight";
+    EXPECT_EQ(read_bytes("kept-bugs\\737aspdbugs.txt").substr(0, 8), "173 175 ")
+        << "bug 1: 153 + 2 x 10 knots, pushing bug 2 to stay 2 knots above it";
+    EXPECT_EQ(read_bytes("737aspdbugs.txt"), kStrangeBugs);
+
+    remove_folder("kept-bugs");
+    for (const char* file : {"737aspdbugs.txt", "raise-bug-one.flight", "bug-one.png"}) DeleteFileA(file);
+}
+
+}  // namespace
