@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "gauge_test_support.h"
+#include "panelhost_process.h"
 
 namespace {
 
 using test_support::dist_path;
+
+using testbench::read_bytes;
 
 struct Outcome {
     int exit_code;
@@ -20,19 +23,13 @@ struct Outcome {
 };
 
 Outcome panelhost(const std::string& arguments) {
-    const std::string command = "\"" + dist_path("panelhost.exe") + "\" " + arguments + " 2>&1";
-    // cmd.exe takes the outermost quotes off a command line that starts with one.
-    FILE* pipe = _popen(("\"" + command + "\"").c_str(), "r");
-    if (!pipe) return {-1, "cannot start panelhost"};
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    return {_pclose(pipe), output};
+    const testbench::ProgramRun run = testbench::run_panelhost(arguments);
+    return {run.exit_code, run.output};
 }
 
 std::vector<unsigned char> read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::string bytes = read_bytes(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 std::uint32_t big_endian(const std::vector<unsigned char>& bytes, std::size_t at) {

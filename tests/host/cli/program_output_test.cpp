@@ -99,7 +99,8 @@ TEST(ProgramOutput, TheLogNamesTheModuleFileThatWasLoaded) {
     EXPECT_EQ(script_run.exit_code, 1);
     EXPECT_EQ(script_run.output, "panelhost: truncated-here.flight:1: " + here +
                                      "\\Corvane.gau: cannot load the module: the file is cut short: it holds 1000 "
-                                     "bytes, its headers describe 67584\n");
+                                     "bytes, its headers describe " +
+                                     std::to_string(read_bytes(test_support::dist_path("Corvane.gau")).size()) + "\n");
 }
 
 }  // namespace

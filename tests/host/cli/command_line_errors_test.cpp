@@ -59,6 +59,8 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
     const std::string tokens = "(its tokens: 61, 63, 64, 116, 135, 136, 170, 171, 205, 206, 240, 241, 628, 647, 666, "
                                "685, 791)";
     const std::string x500(500, 'x');
+    // The built module's whole size, which its headers describe.
+    const std::string corvane_size = std::to_string(read_bytes(test_support::dist_path("Corvane.gau")).size());
     struct Row {
         std::string arguments;
         std::string message;  // after "panelhost: "
@@ -86,7 +88,7 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
         // Files that are not gauge modules, said in words.
         {"./notes.gau", "./notes.gau: " + here + "\\notes.gau: cannot load the module: a text file, not a module (a gauge module is a 32-bit Windows DLL)"},
         {"./wide.gau", "./wide.gau: " + here + "\\wide.gau: cannot load the module: a 64-bit DLL; the host loads only 32-bit (x86) modules"},
-        {"./short.gau", "./short.gau: " + here + "\\short.gau: cannot load the module: the file is cut short: it holds 4096 bytes, its headers describe 67584"},
+        {"./short.gau", "./short.gau: " + here + "\\short.gau: cannot load the module: the file is cut short: it holds 4096 bytes, its headers describe " + corvane_size},
         {"./lonely.gau", "./lonely.gau: " + here + "\\lonely.gau: cannot load the module: a DLL it imports cannot be found: msvcrx.dll"},
         {"./folder.gau", "./folder.gau: " + here + "\\folder.gau: cannot load the module: a folder, not a module file"},
         {"./missing.gau", "./missing.gau: " + here + "\\missing.gau: cannot load the module: no such file"},

@@ -44,7 +44,7 @@ const char kStrangeBugs[] = "100 110 120 130 140 0.000000 0.000000 0 0 0\r\n";
 
 TEST(RepeatableRuns, TheExampleFlightTwiceGivesTheSameFramesByteForByte) {
     for (const char* folder : {"flight-1", "flight-2"}) remove_folder(folder);
-    write_bytes("737aspdbugs.txt", kStrangeBugs);
+    write_bytes(gauge::kBugSettingsFile, kStrangeBugs);
     const std::string flight = quoted_path(test_support::source_path("examples/takeoff-climb.flight"));
 
     const auto first = run_panelhost("run " + flight + " --frames flight-1 --quiet");
@@ -60,9 +60,9 @@ TEST(RepeatableRuns, TheExampleFlightTwiceGivesTheSameFramesByteForByte) {
         ASSERT_TRUE(frames_2.count(name)) << name;
         EXPECT_TRUE(bytes == frames_2.at(name)) << name << " differs between the two flights";
     }
-    EXPECT_EQ(read_bytes("737aspdbugs.txt"), kStrangeBugs) << "the flight touched the current folder's settings";
+    EXPECT_EQ(read_bytes(gauge::kBugSettingsFile), kStrangeBugs) << "the flight touched the current folder's settings";
     for (const char* folder : {"flight-1", "flight-2"}) remove_folder(folder);
-    DeleteFileA("737aspdbugs.txt");
+    DeleteFileA(gauge::kBugSettingsFile);
 }
 
 // Bug 1 raised ten knots by clicks, then the dial drawn.
@@ -74,7 +74,7 @@ const char kRaiseBugOne[] =
     "png bug-one.png\n";
 
 TEST(RepeatableRuns, DrawAndRunRepeatUnlessASettingsFolderKeepsTheBugs) {
-    write_bytes("737aspdbugs.txt", kStrangeBugs);
+    write_bytes(gauge::kBugSettingsFile, kStrangeBugs);
     write_bytes("raise-bug-one.flight", kRaiseBugOne);
     const std::string draw =
         "Corvane.gau --updates 1 --click Corvane:178,5 --updates 40 --png bug-one.png";
@@ -107,10 +107,10 @@ TEST(RepeatableRuns, DrawAndRunRepeatUnlessASettingsFolderKeepsTheBugs) {
     EXPECT_FALSE(kept[1] == kept[0]) << "the kept bug did not carry over to the second flight";
     EXPECT_EQ(read_bytes("kept-bugs\\737aspdbugs.txt").substr(0, 8), "173 175 ")
         << "bug 1: 153 + 2 x 10 knots, pushing bug 2 to stay 2 knots above it";
-    EXPECT_EQ(read_bytes("737aspdbugs.txt"), kStrangeBugs);
+    EXPECT_EQ(read_bytes(gauge::kBugSettingsFile), kStrangeBugs);
 
     remove_folder("kept-bugs");
-    for (const char* file : {"737aspdbugs.txt", "raise-bug-one.flight", "bug-one.png"}) DeleteFileA(file);
+    for (const char* file : {gauge::kBugSettingsFile, "raise-bug-one.flight", "bug-one.png"}) DeleteFileA(file);
 }
 
 }  // namespace
