@@ -15,7 +15,6 @@
 // gauges hold) with connected false; the client reconnects by itself.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -138,7 +139,8 @@ TEST_F(FlightGear, DefaultMapFindsEveryQuantityOnTheFourjet) {
 }
 
 // Throttles forward on all four engines: N1, N2 and fuel flow climb through
-// JSBSim's spool-up to full power, and the fuel goes down.
+// JSBSim's spool-up to full power, and the fuel goes down. The run starts
+// from engines settled at 60 % throttle, whatever ran before it.
 TEST_F(FlightGear, ThrottleRunSpoolsUpAllFourEngines) {
     std::vector<std::string> throttles;
     for (int i = 0; i < 4; ++i) throttles.push_back("/controls/engines/engine[" + std::to_string(i) + "]/throttle");
@@ -150,20 +152,31 @@ TEST_F(FlightGear, ThrottleRunSpoolsUpAllFourEngines) {
         std::this_thread::sleep_for(10ms);
     }
     ASSERT_EQ(before.size(), 4u);
+    const auto all_n1 = [](const live::FeedCycle& cycle, const std::function<bool(double)>& check) {
+        for (const char* n1 : {"n1_1", "n1_2", "n1_3", "n1_4"})
+            if (!value_of(cycle, n1) || !check(*value_of(cycle, n1))) return false;
+        return true;
+    };
 
     live::LiveFeed feed(endpoint(), live::default_feed_map());
     feed.start();
+    for (const std::string& throttle : throttles) controls.set(throttle, "0.6");
+    fly(feed, 30s, [&](const live::FeedCycle& cycle) {
+        return all_n1(cycle, [](double n1) { return std::abs(n1 - (30 + 0.6 * 70)) < 0.5; });
+    });
+
     std::map<std::string, std::vector<double>> seen;
-    fly(feed, 10s, [&](const live::FeedCycle& cycle) {
+    const auto record = [&](const live::FeedCycle& cycle) {
         for (const auto& value : cycle.values) seen[value.quantity].push_back(value.value);
+    };
+    fly(feed, 10s, [&](const live::FeedCycle& cycle) {
+        record(cycle);
         return true;
     });
     for (const std::string& throttle : throttles) controls.set(throttle, "1");
     fly(feed, 30s, [&](const live::FeedCycle& cycle) {
-        for (const auto& value : cycle.values) seen[value.quantity].push_back(value.value);
-        return std::all_of(throttles.begin(), throttles.end(), [&](const std::string&) { return true; }) &&
-               value_of(cycle, "n1_1") >= 99.5 && value_of(cycle, "n1_2") >= 99.5 && value_of(cycle, "n1_3") >= 99.5 &&
-               value_of(cycle, "n1_4") >= 99.5;
+        record(cycle);
+        return all_n1(cycle, [](double n1) { return n1 >= 99.9; });
     });
     for (std::size_t i = 0; i < throttles.size(); ++i) controls.set(throttles[i], before[i]);
 
