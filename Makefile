@@ -1,5 +1,6 @@
 # make          install what is missing, build both modules and the panel host into dist/
-# make test     the same, then run every test under Wine
+# make test     the same, then install FlightGear (for the live tests) and run
+#               every test under Wine
 # make preview  the same, then render the gauges to images in preview/
 # make artwork  redraw the committed bitmaps (needs Cairo; installs it)
 # make bench    the same as make, then measure what the gauges cost (see README)
@@ -35,7 +36,10 @@ $(BUILD_DIR)/CMakeCache.txt: $(DEPS_STAMP)
 build: $(BUILD_DIR)/CMakeCache.txt $(PREFIX_STAMP)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The live tests fly the real FlightGear: only `make test` installs it (about
+# 1.3 GB to download), never a plain `make`.
 test: build
+	tools/install-deps --live
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 preview: build

@@ -1,0 +1,176 @@
+#include "feed_map.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "answer.h"
+#include "feed_error.h"
+#include "property_path.h"
+
+namespace live {
+
+namespace {
+
+constexpr std::string_view kDefaultMap = R"(# The live feed's default map: FlightGear's usual property names.
+# QUANTITY       PROPERTY PATH                          [FACTOR]
+airspeed         /velocities/airspeed-kt
+mach             /velocities/mach
+command_speed    /autopilot/settings/target-speed-kt
+n1_1             /engines/engine[0]/n1
+n1_2             /engines/engine[1]/n1
+n1_3             /engines/engine[2]/n1
+n1_4             /engines/engine[3]/n1
+n2_1             /engines/engine[0]/n2
+n2_2             /engines/engine[1]/n2
+n2_3             /engines/engine[2]/n2
+n2_4             /engines/engine[3]/n2
+fuel_flow_1      /engines/engine[0]/fuel-flow_pph
+fuel_flow_2      /engines/engine[1]/fuel-flow_pph
+fuel_flow_3      /engines/engine[2]/fuel-flow_pph
+fuel_flow_4      /engines/engine[3]/fuel-flow_pph
+fuel             /consumables/fuel/total-fuel-lbs
+# The maximum speed is the lower of VMO and MMO x airspeed / Mach.
+vmo 340
+mmo 0.82
+)";
+
+std::vector<std::string> words_of(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (true) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i == line.size()) return words;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        words.emplace_back(line.substr(start, i - start));
+    }
+}
+
+std::string quantity_list() {
+    std::string list;
+    for (const std::string& name : feedable_quantities()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+class MapReader {
+public:
+    explicit MapReader(const std::string& file) : file_(file) {}
+
+    void read_line(std::string_view text, int number) {
+        line_ = number;
+        if (const std::size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        const std::vector<std::string> words = words_of(text);
+        if (words.empty()) return;
+        if (words[0] == "vmo" || words[0] == "mmo") {
+            read_limit(words);
+        } else {
+            read_feed(words);
+        }
+    }
+
+    FeedMap take() { return std::move(map_); }
+
+private:
+    [[noreturn]] void fail(const std::string& reason) const {
+        throw FeedError(file_ + ":" + std::to_string(line_) + ": " + reason);
+    }
+
+    double positive_number(const std::string& word, const std::string& what) const {
+        const Answer number = read_answer(word);
+        if (number.kind != AnswerKind::number || number.value <= 0.0)
+            fail(what + ": '" + word + "' is not a number above 0");
+        return number.value;
+    }
+
+    void read_limit(const std::vector<std::string>& words) {
+        const std::string& name = words[0];
+        if (words.size() < 2) fail(name + ": the value is missing");
+        if (words.size() > 2) fail(name + ": unexpected '" + words[2] + "' after the value");
+        double& limit = name == "vmo" ? map_.vmo_knots : map_.mmo;
+        int& seen = name == "vmo" ? vmo_line_ : mmo_line_;
+        if (seen != 0) fail(name + " is set twice (first on line " + std::to_string(seen) + ")");
+        seen = line_;
+        limit = positive_number(words[1], name);
+    }
+
+    void read_feed(const std::vector<std::string>& words) {
+        const std::string& quantity = words[0];
+        if (quantity == "max_speed") fail("max_speed is not fed: it is the lower of vmo and mmo x airspeed / mach");
+        const auto& names = feedable_quantities();
+        if (std::find(names.begin(), names.end(), quantity) == names.end())
+            fail("'" + quantity + "' is not a quantity the feed sets (" + quantity_list() + ", vmo, mmo)");
+        if (const FeedLine* earlier = map_.find(quantity))
+            fail(quantity + " is fed twice (first on line " + std::to_string(earlier->line) + ")");
+        if (words.size() < 2) fail(quantity + ": the property path is missing");
+        const std::string& path = words[1];
+        if (std::string fault = property_path_fault(path); !fault.empty())
+            fail(quantity + ": '" + path + "' is not a property path: " + fault);
+        double factor = 1.0;
+        if (words.size() >= 3) {
+            const Answer number = read_answer(words[2]);
+            if (number.kind != AnswerKind::number || number.value == 0.0)
+                fail(quantity + ": factor '" + words[2] + "' is not a number other than 0");
+            factor = number.value;
+        }
+        if (words.size() > 3) fail(quantity + ": unexpected '" + words[3] + "' after the factor");
+        map_.lines.push_back({quantity, path, factor, line_});
+    }
+
+    std::string file_;
+    int line_ = 0;
+    int vmo_line_ = 0;
+    int mmo_line_ = 0;
+    FeedMap map_;
+};
+
+}  // namespace
+
+const FeedLine* FeedMap::find(std::string_view quantity) const {
+    for (const FeedLine& line : lines)
+        if (line.quantity == quantity) return &line;
+    return nullptr;
+}
+
+double FeedMap::max_speed(double airspeed_knots, double mach) const {
+    if (!(mach > 0.0) || !(airspeed_knots > 0.0)) return vmo_knots;
+    return std::min(vmo_knots, mmo * airspeed_knots / mach);
+}
+
+const std::vector<std::string>& feedable_quantities() {
+    static const std::vector<std::string> names = {
+        "airspeed", "mach",        "command_speed", "n1_1",        "n1_2",        "n1_3",
+        "n1_4",     "n2_1",        "n2_2",          "n2_3",        "n2_4",        "fuel_flow_1",
+        "fuel_flow_2", "fuel_flow_3", "fuel_flow_4", "fuel"};
+    return names;
+}
+
+FeedMap parse_feed_map(std::string_view text, const std::string& file) {
+    MapReader reader(file);
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        reader.read_line(text.substr(0, end), ++number);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return reader.take();
+}
+
+FeedMap read_feed_map(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw FeedError(path + ": cannot open the feed map");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parse_feed_map(text.str(), path);
+}
+
+std::string_view default_feed_map_text() { return kDefaultMap; }
+
+const FeedMap& default_feed_map() {
+    static const FeedMap map = parse_feed_map(kDefaultMap, "default feed map");
+    return map;
+}
+
+}  // namespace live

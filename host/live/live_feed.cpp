@@ -1,0 +1,71 @@
+#include "live_feed.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "feed_error.h"
+
+namespace live {
+
+namespace {
+
+// The shortest text that reads back as the same double.
+std::string number_text(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::vector<std::string> LiveFeed::paths_of(const FeedMap& map) {
+    std::vector<std::string> paths;
+    for (const FeedLine& line : map.lines) paths.push_back(line.path);
+    return paths;
+}
+
+LiveFeed::LiveFeed(Endpoint endpoint, FeedMap map, PropertyClient::Options options)
+    : values_(std::move(map)),
+      client_(std::move(endpoint), paths_of(values_.map()), options),
+      held_until_(values_.map().lines.size(), 0) {}
+
+void LiveFeed::start() { client_.start(); }
+
+FeedCycle LiveFeed::poll() {
+    ClientPoll polled = client_.poll();
+    FeedCycle cycle;
+    cycle.connected = polled.connected;
+    for (const LinkEvent& event : polled.events) {
+        if (event.kind == LinkEvent::Kind::lost) {
+            cycle.messages.push_back("feed lost: " + endpoint().text() + ": " + event.reason);
+        } else if (started_) {
+            cycle.messages.push_back("feed resumed: " + endpoint().text());
+        }
+        started_ = true;
+    }
+    if (polled.round) {
+        cycle.fresh = true;
+        std::vector<bool> held(held_until_.size(), false);
+        for (std::size_t i = 0; i < held.size(); ++i) held[i] = polled.round->sets_before < held_until_[i];
+        for (std::string& warning : values_.apply(polled.round->answers, held)) cycle.messages.push_back(std::move(warning));
+    }
+    cycle.values = values_.values();
+    return cycle;
+}
+
+void LiveFeed::set(std::string_view quantity, double value) {
+    const std::vector<FeedLine>& lines = values_.map().lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].quantity != quantity) continue;
+        const double property = value / lines[i].factor;
+        if (!std::isfinite(property))
+            throw FeedError("cannot set " + std::string(quantity) + " to " + number_text(value) + ": not a finite number");
+        const std::uint64_t number = client_.set(lines[i].path, number_text(property));
+        held_until_[i] = number;
+        values_.set(quantity, value);
+        return;
+    }
+    throw FeedError("the feed map does not feed " + std::string(quantity) + ": it cannot be set in FlightGear");
+}
+
+}  // namespace live

@@ -1,0 +1,230 @@
+// The feed map: its file format, its errors, the default map and the
+// maximum speed it computes; the answers read as numbers; property paths.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <limits>
+
+#include "answer.h"
+#include "endpoint.h"
+#include "feed_error.h"
+#include "feed_map.h"
+#include "property_path.h"
+
+namespace {
+
+using live::AnswerKind;
+using live::FeedError;
+using live::FeedMap;
+
+std::string error_of(const std::string& text) {
+    try {
+        live::parse_feed_map(text, "my.map");
+    } catch (const FeedError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+TEST(FeedMap, DefaultMapFeedsFlightGearsUsualProperties) {
+    const FeedMap& map = live::default_feed_map();
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"airspeed", "/velocities/airspeed-kt"},
+        {"mach", "/velocities/mach"},
+        {"command_speed", "/autopilot/settings/target-speed-kt"},
+        {"n1_1", "/engines/engine[0]/n1"},
+        {"n1_2", "/engines/engine[1]/n1"},
+        {"n1_3", "/engines/engine[2]/n1"},
+        {"n1_4", "/engines/engine[3]/n1"},
+        {"n2_1", "/engines/engine[0]/n2"},
+        {"n2_2", "/engines/engine[1]/n2"},
+        {"n2_3", "/engines/engine[2]/n2"},
+        {"n2_4", "/engines/engine[3]/n2"},
+        {"fuel_flow_1", "/engines/engine[0]/fuel-flow_pph"},
+        {"fuel_flow_2", "/engines/engine[1]/fuel-flow_pph"},
+        {"fuel_flow_3", "/engines/engine[2]/fuel-flow_pph"},
+        {"fuel_flow_4", "/engines/engine[3]/fuel-flow_pph"},
+        {"fuel", "/consumables/fuel/total-fuel-lbs"},
+    };
+    ASSERT_EQ(map.lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(map.lines[i].quantity, expected[i].first);
+        EXPECT_EQ(map.lines[i].path, expected[i].second);
+        EXPECT_EQ(map.lines[i].factor, 1.0) << expected[i].first;
+    }
+    EXPECT_EQ(map.vmo_knots, 340.0);
+    EXPECT_EQ(map.mmo, 0.82);
+}
+
+TEST(FeedMap, ReadsQuantitiesFactorsLimitsAndComments) {
+    const FeedMap map = live::parse_feed_map(
+        "# my aircraft\r\n"
+        "\n"
+        "  airspeed\t/instrumentation/airspeed-indicator/indicated-speed-kt   # as the pilot sees it\r\n"
+        "fuel_flow_2 /engines/engine[1]/fuel-flow-gph 6.7\n"
+        "fuel /consumables/fuel/total-fuel-kg 2.20462\n"
+        "mmo 0.78\n"
+        "vmo 350",
+        "my.map");
+    ASSERT_EQ(map.lines.size(), 3u);
+    EXPECT_EQ(map.lines[0].quantity, "airspeed");
+    EXPECT_EQ(map.lines[0].path, "/instrumentation/airspeed-indicator/indicated-speed-kt");
+    EXPECT_EQ(map.lines[0].factor, 1.0);
+    EXPECT_EQ(map.lines[0].line, 3);
+    EXPECT_EQ(map.lines[1].path, "/engines/engine[1]/fuel-flow-gph");
+    EXPECT_EQ(map.lines[1].factor, 6.7);
+    EXPECT_EQ(map.lines[2].factor, 2.20462);
+    EXPECT_EQ(map.vmo_knots, 350.0);
+    EXPECT_EQ(map.mmo, 0.78);
+    EXPECT_NE(map.find("fuel"), nullptr);
+    EXPECT_EQ(map.find("mach"), nullptr);  // not listed: not fed
+}
+
+TEST(FeedMap, MalformedLinesNameTheFileTheLineAndTheReason) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"airspeed /velocities/airspeed-kt\nn1_5 /engines/engine[4]/n1",
+         "my.map:2: 'n1_5' is not a quantity the feed sets (airspeed, mach, command_speed, n1_1, n1_2, n1_3, n1_4, "
+         "n2_1, n2_2, n2_3, n2_4, fuel_flow_1, fuel_flow_2, fuel_flow_3, fuel_flow_4, fuel, vmo, mmo)"},
+        {"max_speed /limits/vmo", "my.map:1: max_speed is not fed: it is the lower of vmo and mmo x airspeed / mach"},
+        {"airspeed", "my.map:1: airspeed: the property path is missing"},
+        {"airspeed velocities/airspeed-kt",
+         "my.map:1: airspeed: 'velocities/airspeed-kt' is not a property path: it does not start with '/'"},
+        {"n1_1 /engines/engine[x]/n1",
+         "my.map:1: n1_1: '/engines/engine[x]/n1' is not a property path: 'engine[x]' has an index that is not a "
+         "number in brackets"},
+        {"n1_1 /engines//n1", "my.map:1: n1_1: '/engines//n1' is not a property path: it has an empty name between two '/'"},
+        {"n1_1 /engines/engine[0]/n1 percent",
+         "my.map:1: n1_1: factor 'percent' is not a number other than 0"},
+        {"n1_1 /engines/engine[0]/n1 0", "my.map:1: n1_1: factor '0' is not a number other than 0"},
+        {"n1_1 /engines/engine[0]/n1 nan", "my.map:1: n1_1: factor 'nan' is not a number other than 0"},
+        {"n1_1 /engines/engine[0]/n1 1 2", "my.map:1: n1_1: unexpected '2' after the factor"},
+        {"mach /velocities/mach\n# twice\nmach /velocities/mach", "my.map:3: mach is fed twice (first on line 1)"},
+        {"vmo", "my.map:1: vmo: the value is missing"},
+        {"vmo fast", "my.map:1: vmo: 'fast' is not a number above 0"},
+        {"mmo -0.8", "my.map:1: mmo: '-0.8' is not a number above 0"},
+        {"vmo 340 kt", "my.map:1: vmo: unexpected 'kt' after the value"},
+        {"mmo 0.8\nmmo 0.82", "my.map:2: mmo is set twice (first on line 1)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.text;
+}
+
+TEST(FeedMap, FileIsReadOrItsAbsenceNamed) {
+    const std::string path = "feed_map_test.map";
+    std::ofstream(path, std::ios::binary) << "fuel /consumables/fuel/total-fuel-lbs\nvmo abc\n";
+    try {
+        live::read_feed_map(path);
+        ADD_FAILURE() << "no error";
+    } catch (const FeedError& error) {
+        EXPECT_STREQ(error.what(), "feed_map_test.map:2: vmo: 'abc' is not a number above 0");
+    }
+    std::remove(path.c_str());
+    try {
+        live::read_feed_map(path);
+        ADD_FAILURE() << "no error";
+    } catch (const FeedError& error) {
+        EXPECT_STREQ(error.what(), "feed_map_test.map: cannot open the feed map");
+    }
+}
+
+TEST(FeedMap, MaxSpeedIsTheLowerOfVmoAndMmoAtTheMachNumber) {
+    const FeedMap& map = live::default_feed_map();  // 340 kt, 0.82
+    const struct {
+        double airspeed, mach, expected;
+    } cases[] = {
+        {250.0, 0.40, 340.0},                  // low: VMO
+        {300.0, 0.82, 300.0},                  // at MMO: the airspeed itself
+        {280.0, 0.70, 0.82 * 280.0 / 0.70},    // high up: MMO limits
+        {340.0, 0.82, 340.0},                  // both at once
+        {0.0, 0.0, 340.0},                     // at rest
+        {3.0, 0.0, 340.0},                     // no Mach number
+        {0.0, 0.01, 340.0},                    // no airspeed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(map.max_speed(c.airspeed, c.mach), c.expected) << c.airspeed << " kt, Mach " << c.mach;
+}
+
+TEST(Answer, ReadsNumbersAndSortsEverythingElse) {
+    const struct {
+        const char* text;
+        AnswerKind kind;
+        double value;
+    } cases[] = {
+        {"231.0469213", AnswerKind::number, 231.0469213},
+        {"-0.5", AnswerKind::number, -0.5},
+        {"0", AnswerKind::number, 0.0},
+        {"1.5e3", AnswerKind::number, 1500.0},
+        {" 42 \r", AnswerKind::number, 42.0},
+        {"1e-400", AnswerKind::number, 0.0},  // too small is zero
+        {"", AnswerKind::empty, 0.0},
+        {"  ", AnswerKind::empty, 0.0},
+        {"true", AnswerKind::not_number, 0.0},
+        {"fourjet", AnswerKind::not_number, 0.0},
+        {"12 kt", AnswerKind::not_number, 0.0},
+        {"0x1A", AnswerKind::not_number, 0.0},
+        {"-ERR \"unterminated index\"", AnswerKind::not_number, 0.0},
+        {"nan", AnswerKind::not_finite, 0.0},
+        {"-nan", AnswerKind::not_finite, 0.0},
+        {"inf", AnswerKind::not_finite, 0.0},
+        {"-inf", AnswerKind::not_finite, 0.0},
+        {"1e400", AnswerKind::not_finite, 0.0},
+    };
+    for (const auto& c : cases) {
+        const live::Answer answer = live::read_answer(c.text);
+        EXPECT_EQ(answer.kind, c.kind) << "'" << c.text << "'";
+        EXPECT_EQ(answer.value, c.value) << "'" << c.text << "'";
+    }
+}
+
+TEST(PropertyPath, AcceptsPlainAbsolutePathsOnly) {
+    for (const char* good : {"/velocities/airspeed-kt", "/engines/engine[3]/fuel-flow_pph", "/a", "/_x/y.z-1[10]"})
+        EXPECT_EQ(live::property_path_fault(good), "") << good;
+    const struct {
+        const char* path;
+        const char* fault;
+    } bad[] = {
+        {"", "it does not start with '/'"},
+        {"/", "it has an empty name between two '/'"},
+        {"/a/", "it has an empty name between two '/'"},
+        {"/a/../b", "name '..' does not start with a letter or '_'"},
+        {"/2engines", "name '2engines' does not start with a letter or '_'"},
+        {"/engine[]", "'engine[]' has an index that is not a number in brackets"},
+        {"/engine[1", "'engine[1' has an index that is not a number in brackets"},
+        {"/engine[1]x", "'engine[1]x' has an index that is not a number in brackets"},
+        {"/a b", "name 'a b' has a character other than letters, digits, '_', '-' and '.'"},
+    };
+    for (const auto& c : bad) EXPECT_EQ(live::property_path_fault(c.path), c.fault) << c.path;
+}
+
+TEST(Endpoint, ReadsHostAndPort) {
+    const live::Endpoint endpoint = live::parse_endpoint("127.0.0.1:5401");
+    EXPECT_EQ(endpoint.host, "127.0.0.1");
+    EXPECT_EQ(endpoint.port, 5401);
+    EXPECT_EQ(endpoint.text(), "127.0.0.1:5401");
+    EXPECT_EQ(live::parse_endpoint("localhost:65535").port, 65535);
+    const struct {
+        const char* text;
+        const char* error;
+    } bad[] = {
+        {"localhost", "'localhost' is not HOST:PORT: the ':' is missing"},
+        {":5401", "':5401' is not HOST:PORT: the host is missing"},
+        {"localhost:", "'localhost:' is not HOST:PORT: the port is not a number from 1 to 65535"},
+        {"localhost:0", "'localhost:0' is not HOST:PORT: the port is not a number from 1 to 65535"},
+        {"localhost:65536", "'localhost:65536' is not HOST:PORT: the port is not a number from 1 to 65535"},
+        {"localhost:54x", "'localhost:54x' is not HOST:PORT: the port is not a number from 1 to 65535"},
+        {"::1:5401", "'::1:5401' is not HOST:PORT: the host has a blank or a ':'"},
+    };
+    for (const auto& c : bad) {
+        try {
+            live::parse_endpoint(c.text);
+            ADD_FAILURE() << c.text << ": no error";
+        } catch (const FeedError& error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The live feed against the real FlightGear: the project's four-engine
+// aircraft (examples/aircraft/fourjet) in the air over Keflavik, started
+// once for the live tests by tools/fgfs-live (the live_fgfs_start test).
+// Without a running fgfs these tests fail and say why: never a silent skip.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "feed_error.h"
+#include "live_feed.h"
+#include "property_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The port tools/fgfs-live wrote, or a failure that says what is missing.
+std::string flightgear_endpoint() {
+    const std::string file = std::string(FGFS_RUN_DIR) + "/port";
+    std::ifstream in(file);
+    int port = 0;
+    if (!(in >> port)) {
+        ADD_FAILURE() << "FlightGear is not running for the live tests: no port in " << file
+                      << " (the live_fgfs_start test starts it with tools/fgfs-live; see its output and fgfs.log)";
+        return "";
+    }
+    return "127.0.0.1:" + std::to_string(port);
+}
+
+std::optional<double> value_of(const live::FeedCycle& cycle, const std::string& quantity) {
+    for (const auto& value : cycle.values)
+        if (value.quantity == quantity) return value.value;
+    return std::nullopt;
+}
+
+class FlightGear : public ::testing::Test {
+protected:
+    void SetUp() override {
+        endpoint_ = flightgear_endpoint();
+        ASSERT_FALSE(endpoint_.empty());
+    }
+
+    live::Endpoint endpoint() const { return live::parse_endpoint(endpoint_); }
+
+    // Runs fresh rounds of the feed through `each` until it returns true (at
+    // most `limit`); returns the messages of the cycles.
+    static std::vector<std::string> fly(live::LiveFeed& feed, std::chrono::seconds limit,
+                                        const std::function<bool(const live::FeedCycle&)>& each) {
+        std::vector<std::string> messages;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const live::FeedCycle cycle = feed.poll();
+            messages.insert(messages.end(), cycle.messages.begin(), cycle.messages.end());
+            if (cycle.fresh && each(cycle)) return messages;
+            std::this_thread::sleep_for(1000ms / 18);  // the host's update cycle
+        }
+        ADD_FAILURE() << "not done within " << limit.count() << " s";
+        return messages;
+    }
+
+    // A property's value read on a connection of its own.
+    std::string read_property(const std::string& path) {
+        live::PropertyClient client(endpoint(), {path});
+        client.start();
+        for (int i = 0; i < 200; ++i) {
+            if (auto poll = client.poll(); poll.round) return poll.round->answers[0];
+            std::this_thread::sleep_for(10ms);
+        }
+        ADD_FAILURE() << "no answer for " << path;
+        return "";
+    }
+
+private:
+    std::string endpoint_;
+};
+
+TEST_F(FlightGear, ReadsTheAirspeedAndSetsTheTargetSpeed) {
+    live::LiveFeed feed(endpoint(), live::default_feed_map());
+    feed.start();
+    feed.set("command_speed", 237.0);
+
+    // Three seconds of flight: the airspeed is the aircraft's, and moves.
+    std::set<double> airspeeds;
+    std::optional<double> mach;
+    const auto start = std::chrono::steady_clock::now();
+    fly(feed, 10s, [&](const live::FeedCycle& cycle) {
+        const auto airspeed = value_of(cycle, "airspeed");
+        if (!airspeed) return false;
+        EXPECT_GT(*airspeed, 150.0);
+        EXPECT_LT(*airspeed, 400.0);
+        airspeeds.insert(*airspeed);
+        mach = value_of(cycle, "mach");
+        EXPECT_EQ(value_of(cycle, "command_speed"), 237.0);
+        return std::chrono::steady_clock::now() - start > 3s;
+    });
+    EXPECT_GE(airspeeds.size(), 10u) << "the airspeed did not change";
+    ASSERT_TRUE(mach);
+    EXPECT_GT(*mach, 0.25);
+    EXPECT_EQ(read_property("/autopilot/settings/target-speed-kt"), "237");
+
+    // And a target speed set in FlightGear comes back through the feed.
+    {
+        live::PropertyClient other(endpoint(), {});
+        other.start();
+        other.set("/autopilot/settings/target-speed-kt", "262.5");
+        fly(feed, 10s, [](const live::FeedCycle& cycle) { return value_of(cycle, "command_speed") == 262.5; });
+    }
+}
+
+TEST_F(FlightGear, DefaultMapFindsEveryQuantityOnTheFourjet) {
+    live::LiveFeed feed(endpoint(), live::default_feed_map());
+    feed.start();
+    feed.set("command_speed", 250.0);  // empty until someone sets it
+    live::FeedCycle last;
+    const auto messages = fly(feed, 10s, [&](const live::FeedCycle& cycle) {
+        last = cycle;
+        return true;
+    });
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ASSERT_EQ(last.values.size(), 17u);
+    for (int engine = 1; engine <= 4; ++engine) {
+        const std::string n = std::to_string(engine);
+        EXPECT_GT(*value_of(last, "n1_" + n), 30.0) << "engine " << n << " is not running";
+        EXPECT_GT(*value_of(last, "n2_" + n), 60.0);
+        EXPECT_GE(*value_of(last, "fuel_flow_" + n), 500.0);
+    }
+    EXPECT_GT(*value_of(last, "fuel"), 1000.0);
+    EXPECT_LE(*value_of(last, "fuel"), 15000.0);
+    const double airspeed = *value_of(last, "airspeed");
+    const double mach = *value_of(last, "mach");
+    EXPECT_EQ(*value_of(last, "max_speed"), live::default_feed_map().max_speed(airspeed, mach));
+}
+
+// Throttles forward on all four engines: N1, N2 and fuel flow climb through
+// JSBSim's spool-up to full power, and the fuel goes down. The run starts
+// from engines settled at 60 % throttle, whatever ran before it.
+TEST_F(FlightGear, ThrottleRunSpoolsUpAllFourEngines) {
+    std::vector<std::string> throttles;
+    for (int i = 0; i < 4; ++i) throttles.push_back("/controls/engines/engine[" + std::to_string(i) + "]/throttle");
+    live::PropertyClient controls(endpoint(), throttles);
+    controls.start();
+    std::vector<std::string> before;
+    for (int i = 0; i < 200 && before.empty(); ++i) {
+        if (auto poll = controls.poll(); poll.round) before = poll.round->answers;
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(before.size(), 4u);
+    const auto all_n1 = [](const live::FeedCycle& cycle, const std::function<bool(double)>& check) {
+        for (const char* n1 : {"n1_1", "n1_2", "n1_3", "n1_4"})
+            if (!value_of(cycle, n1) || !check(*value_of(cycle, n1))) return false;
+        return true;
+    };
+
+    live::LiveFeed feed(endpoint(), live::default_feed_map());
+    feed.start();
+    for (const std::string& throttle : throttles) controls.set(throttle, "0.6");
+    fly(feed, 30s, [&](const live::FeedCycle& cycle) {
+        return all_n1(cycle, [](double n1) { return std::abs(n1 - (30 + 0.6 * 70)) < 0.5; });
+    });
+
+    std::map<std::string, std::vector<double>> seen;
+    const auto record = [&](const live::FeedCycle& cycle) {
+        for (const auto& value : cycle.values) seen[value.quantity].push_back(value.value);
+    };
+    fly(feed, 10s, [&](const live::FeedCycle& cycle) {
+        record(cycle);
+        return true;
+    });
+    for (const std::string& throttle : throttles) controls.set(throttle, "1");
+    fly(feed, 30s, [&](const live::FeedCycle& cycle) {
+        record(cycle);
+        return all_n1(cycle, [](double n1) { return n1 >= 99.9; });
+    });
+    for (std::size_t i = 0; i < throttles.size(); ++i) controls.set(throttles[i], before[i]);
+
+    for (int engine = 1; engine <= 4; ++engine) {
+        for (const std::string quantity : {"n1_", "n2_", "fuel_flow_"}) {
+            const std::string name = quantity + std::to_string(engine);
+            const std::vector<double>& values = seen[name];
+            ASSERT_GE(values.size(), 2u) << name;
+            EXPECT_GT(values.back(), values.front()) << name << " did not rise";
+            // Spooled up, not jumped: several values on the way.
+            const std::set<double> between(
+                std::find_if(values.begin(), values.end(), [&](double v) { return v > values.front(); }),
+                std::find(values.begin(), values.end(), values.back()));
+            EXPECT_GE(between.size(), 3u) << name << " went up in " << between.size() + 1 << " steps";
+        }
+    }
+    EXPECT_LT(seen["fuel"].back(), seen["fuel"].front()) << "no fuel was burnt";
+}
+
+// FlightGear stores what a `set` gives a property that has no type of its
+// own, "nan" included: the feed drops it and warns, and the gauge keeps its
+// value. A path that does not exist answers nothing and warns once.
+TEST_F(FlightGear, BadAndMissingPropertiesWarnAndKeepTheirValues) {
+    live::LiveFeed feed(endpoint(), live::parse_feed_map("command_speed /autopilot/settings/target-speed-kt\n"
+                                                         "airspeed /velocities/no-such-speed-kt\n",
+                                                         "test.map"));
+    feed.start();
+    feed.set("command_speed", 245.0);
+    auto messages = fly(feed, 10s, [](const live::FeedCycle&) { return true; });
+    EXPECT_EQ(messages, std::vector<std::string>{"feed: no value at /velocities/no-such-speed-kt (airspeed keeps its value)"});
+
+    live::PropertyClient other(endpoint(), {});
+    other.start();
+    other.set("/autopilot/settings/target-speed-kt", "nan");
+    int rounds = 0;
+    messages = fly(feed, 10s, [&](const live::FeedCycle& cycle) {
+        EXPECT_EQ(value_of(cycle, "command_speed"), 245.0);
+        return ++rounds == 20;
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"feed: /autopilot/settings/target-speed-kt answers 'nan', not a "
+                                                 "finite number: dropped (command_speed keeps its value)"});
+    feed.set("command_speed", 250.0);
+}
+
+}  // namespace
