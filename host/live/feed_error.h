@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../host_error.h"
+#include "host_error.h"
 
 namespace live {
 

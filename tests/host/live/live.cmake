@@ -8,8 +8,8 @@
 # start, live_fgfs_start fails and says why, and the tests that need it are
 # not run: `make test` fails, it does not skip.
 set(FGFS_RUN_DIR ${CMAKE_BINARY_DIR}/live-fgfs)
-target_link_libraries(live_tests PRIVATE panelhost_live)
-target_compile_definitions(live_tests PRIVATE FGFS_RUN_DIR="Z:${FGFS_RUN_DIR}")
+target_link_libraries(host_live_tests PRIVATE panelhost_live)
+target_compile_definitions(host_live_tests PRIVATE FGFS_RUN_DIR="Z:${FGFS_RUN_DIR}")
 
 add_test(NAME live_fgfs_start COMMAND bash ${CMAKE_SOURCE_DIR}/tools/fgfs-live start ${FGFS_RUN_DIR}
   --fg-aircraft=${CMAKE_SOURCE_DIR}/examples/aircraft --aircraft=fourjet
@@ -17,4 +17,4 @@ add_test(NAME live_fgfs_start COMMAND bash ${CMAKE_SOURCE_DIR}/tools/fgfs-live s
 set_tests_properties(live_fgfs_start PROPERTIES FIXTURES_SETUP flightgear TIMEOUT 300)
 add_test(NAME live_fgfs_stop COMMAND bash ${CMAKE_SOURCE_DIR}/tools/fgfs-live stop ${FGFS_RUN_DIR})
 set_tests_properties(live_fgfs_stop PROPERTIES FIXTURES_CLEANUP flightgear)
-set_tests_properties(live_tests PROPERTIES FIXTURES_REQUIRED flightgear)
+set_tests_properties(host_live_tests PROPERTIES FIXTURES_REQUIRED flightgear)
