@@ -14,6 +14,7 @@ void SimulationState::set(std::uint32_t token, double value) { values_[token] = 
 void SimulationState::apply_key_event(std::uint32_t event_id, std::int32_t value) {
     key_events_.push_back({event_id, value});
     if (event_id == gauge::kCommandSpeedKeyEvent) set(gauge::kCommandSpeedToken, value);
+    if (key_event_listener_) key_event_listener_(key_events_.back());
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -22,10 +23,18 @@ public:
     void set(std::uint32_t token, double value);
 
     // A key event from a gauge. gauge::kCommandSpeedKeyEvent sets what
-    // gauge::kCommandSpeedToken reads, as the simulator's autopilot would.
+    // gauge::kCommandSpeedToken reads, as the simulator's autopilot would;
+    // then the listener, if any, hears of it.
     void apply_key_event(std::uint32_t event_id, std::int32_t value);
     const std::vector<KeyEvent>& key_events() const { return key_events_; }
     void clear_key_events() { key_events_.clear(); }
+
+    // Who else hears the gauges' key events (a live feed sends them on to
+    // the simulator it follows). It runs inside the gauge's routine or
+    // handler that sent the event, so it must not throw. One listener at a
+    // time; an empty function removes it.
+    using KeyEventListener = std::function<void(const KeyEvent& event)>;
+    void set_key_event_listener(KeyEventListener listener) { key_event_listener_ = std::move(listener); }
 
     // The instrument failures in force (failures.h).
     Failures& failures() { return failures_; }
@@ -34,6 +43,7 @@ public:
 private:
     std::map<std::uint32_t, double> values_;
     std::vector<KeyEvent> key_events_;
+    KeyEventListener key_event_listener_;
     Failures failures_;
 };
 
