@@ -74,6 +74,7 @@ void FlightRunner::run(const FlightScript& script, const FlightObserver& observe
 void FlightRunner::start_gauges() {
     if (started_) return;
     if (layout_.slots().empty()) throw HostError("no gauge is placed on the panel (a script places one with 'place')");
+    if (before_update_) before_update_(UpdateKind::kStart);
     for (const auto& slot : layout_.slots()) slot.gauge->start();
     layout_.arrange();
     started_ = true;
@@ -87,6 +88,7 @@ void FlightRunner::kill_gauges() {
 }
 
 void FlightRunner::cycle(const Step& step) {
+    if (before_update_) before_update_(UpdateKind::kCycle);
     layout_.panel().cycle();
     ++updates_done_;
     if (observer_ && observer_->progress) observer_->progress(updates_done_, total_updates_);

@@ -26,8 +26,17 @@ struct FlightObserver {
     std::function<void(const std::string& line)> report;
 };
 
+// Where an update of the gauges comes: their start (install, initialize
+// and a first update and draw) or an update cycle.
+enum class UpdateKind { kStart, kCycle };
+
 class FlightRunner {
 public:
+    // Called just before each update of the gauges, whatever step runs it:
+    // before their start and before every update cycle. A live feed applies
+    // its newest values here, over what the script set.
+    using BeforeUpdate = std::function<void(UpdateKind kind)>;
+
     // `module_folder` holds the modules that place steps name by their file
     // name alone; `files_folder` is the folder the script's relative paths
     // start from (the current folder when empty).
@@ -45,6 +54,8 @@ public:
     void start_gauges();
     bool started() const { return started_; }
     void kill_gauges();
+
+    void set_before_update(BeforeUpdate hook) { before_update_ = std::move(hook); }
 
     long updates_done() const { return updates_done_; }
     int frames_written() const { return frames_written_; }
@@ -74,6 +85,7 @@ private:
     std::string module_folder_;
     std::string files_folder_;
     const FlightObserver* observer_ = nullptr;
+    BeforeUpdate before_update_;
     bool started_ = false;
     long updates_done_ = 0;
     long total_updates_ = 0;

@@ -12,6 +12,7 @@
 //   ramp QUANTITY VALUE [QUANTITY VALUE]... over N
 //                                            move values in N even steps, one update each
 //   update N                                 run N update cycles
+//   start                                    start the gauges here, if not yet started
 //   click GAUGE X Y [times N]                click a gauge pixel (the gauge's own pixels)
 //   probe GAUGE X Y                          tell the help id and cursor at a gauge pixel
 //   frame [LABEL]                            write a frame of the panel
@@ -42,7 +43,7 @@ public:
     ScriptError(const std::string& where, const std::string& what) : HostError(where + ": " + what) {}
 };
 
-enum class StepKind { kPlace, kSet, kRamp, kUpdate, kClick, kProbe, kFrame, kPng, kRecord, kFail, kClear };
+enum class StepKind { kPlace, kSet, kRamp, kUpdate, kStart, kClick, kProbe, kFrame, kPng, kRecord, kFail, kClear };
 
 struct Assignment {
     Quantity target;

@@ -117,6 +117,8 @@ void parse_assignments(LineParser& p, Step& step) {
 
 void parse_update(LineParser& p, Step& step) { step.count = p.count("the number of updates"); }
 
+void parse_nothing(LineParser&, Step&) {}
+
 void parse_gauge_point(LineParser& p, Step& step) {
     step.gauge = p.word("the gauge name");
     step.x = p.whole("x", 0, kMaxCount);
@@ -190,6 +192,12 @@ void run_update(FlightRunner& runner, const Step& step) {
     for (int i = 0; i < step.count; ++i) runner.cycle(step);
 }
 
+// The runner starts the gauges before a step that needs them: this step
+// needs them and does nothing more. A recorded flight says by it where the
+// gauges' first update came, between the values they saw first and those of
+// the first update cycle.
+void run_start(FlightRunner&, const Step&) {}
+
 std::string at_point(const Step& step) {
     return step.gauge + " " + std::to_string(*step.x) + "," + std::to_string(*step.y);
 }
@@ -248,6 +256,7 @@ const std::vector<StepType>& step_types() {
         {StepKind::kSet, "set", "QUANTITY VALUE [QUANTITY VALUE]...", parse_assignments, false, run_set},
         {StepKind::kRamp, "ramp", "QUANTITY VALUE [QUANTITY VALUE]... over N", parse_assignments, true, run_ramp},
         {StepKind::kUpdate, "update", "N", parse_update, true, run_update},
+        {StepKind::kStart, "start", "", parse_nothing, true, run_start},
         {StepKind::kClick, "click", "GAUGE X Y [times N]", parse_click, true, run_click},
         {StepKind::kProbe, "probe", "GAUGE X Y", parse_gauge_point, true, run_probe},
         {StepKind::kFrame, "frame", "[LABEL]", parse_frame, true, run_frame},

@@ -123,7 +123,7 @@ TEST(FlightScriptParse, ErrorsNameTheFileTheLineAndWhatIsWrong) {
     };
     const Case cases[] = {
         {"place Corvane.gau:Corvane\nfly 3\n",
-         "flight.txt:2: unknown step \"fly\" (expected place, set, ramp, update, click, probe, frame, png, record, fail or clear)"},
+         "flight.txt:2: unknown step \"fly\" (expected place, set, ramp, update, start, click, probe, frame, png, record, fail or clear)"},
         {"place Corvane.gau\n", "flight.txt:1: place: expected MODULE:GAUGE, such as Corvane.gau:Corvane, found \"Corvane.gau\""},
         {"place Corvane.gau:Corvane at 10\n", "flight.txt:1: place: y is missing"},
         {"place Corvane.gau:Corvane width 0\n", "flight.txt:1: place: the width must be more than 0 millimetres"},

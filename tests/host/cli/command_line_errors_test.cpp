@@ -95,7 +95,7 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
         {"\"" + panelhost_exe + "\"", panelhost_exe + ": " + panelhost_file + ": cannot load the module: a Windows program, not a DLL"},
         // Scripts.
         {"run empty.flight --frames new-frames", "empty.flight: the script has no steps"},
-        {"run places-only.flight", "places-only.flight: no step runs the gauges (ramp, update, click, probe, frame, png or record)"},
+        {"run places-only.flight", "places-only.flight: no step runs the gauges (ramp, update, start, click, probe, frame, png or record)"},
         {"run records.flight", "run: records.flight:3 writes frames, but no folder is given for them (--frames DIR)"},
         {"run records.flight --frames not-empty",
          "run --frames not-empty: the folder is not empty (it holds \"old-frame.png\"); give a new or empty folder for the frames"},
