@@ -1,16 +1,22 @@
-// panelhost run: flies a flight script and writes its frames.
+// panelhost run: flies a flight script and writes its frames; with --live,
+// on the values of a running FlightGear, in real time.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "commands.h"
+#include "cycle_pacer.h"
 #include "file_system.h"
 #include "file_writer.h"
 #include "flight_runner.h"
+#include "live_options.h"
+#include "live_session.h"
 #include "module_folder.h"
 #include "panel.h"
 #include "panel_layout.h"
+#include "panel_status.h"
 #include "png_writer.h"
 #include "progress_bar.h"
 #include "script_steps.h"
@@ -21,16 +27,23 @@ namespace host {
 
 namespace {
 
+// The window's rate, at which a live flight is paced.
+constexpr int kLiveRate = 18;
+constexpr int kFastestRate = 100;
+
 struct RunSettings {
     std::string script;
     std::string frames;
     std::string modules;
     std::string settings_folder;
+    std::string status;
+    int rate_hz = 0;  // 0: as fast as it goes (a live flight: kLiveRate)
     bool quiet = false;
+    LiveSettings live;
 };
 
-const std::vector<Option<RunSettings>>& run_options() {
-    static const std::vector<Option<RunSettings>> options = {
+std::vector<Option<RunSettings>> make_run_options() {
+    std::vector<Option<RunSettings>> options = {
         {"--frames", "DIR",
          "write the frames as DIR/frame-0001.png and on (a labelled frame also as DIR/LABEL.png); DIR must be new "
          "or empty",
@@ -42,7 +55,19 @@ const std::vector<Option<RunSettings>>& run_options() {
          [](RunSettings& s, const std::string& v) { s.settings_folder = non_empty("--settings-folder", v); }},
         {"--quiet", nullptr, "show no progress",
          [](RunSettings& s, const std::string&) { s.quiet = true; }},
+        {"--status", "FILE", "rewrite FILE at every update with the values, needles and texts (and the feed's state)",
+         [](RunSettings& s, const std::string& v) { s.status = non_empty("--status", v); }},
+        {"--rate", "HZ",
+         "fly HZ update cycles a second in real time, 1 to 100 (default: as fast as it goes; with --live 18, as the "
+         "window)",
+         [](RunSettings& s, const std::string& v) { s.rate_hz = whole_number_in_range("--rate", v, 1, kFastestRate); }},
     };
+    for (auto& option : live_options<RunSettings, &RunSettings::live>()) options.push_back(option);
+    return options;
+}
+
+const std::vector<Option<RunSettings>>& run_options() {
+    static const std::vector<Option<RunSettings>> options = make_run_options();
     return options;
 }
 
@@ -53,7 +78,10 @@ void take_script(RunSettings& settings, const std::string& argument) {
 
 std::string run_help() {
     return "  Flies a flight script (see README, \"Test bench\") and writes its frames. The\n"
-           "  gauges run in a new empty folder, so the same script gives the same frames.\n" +
+           "  gauges run in a new empty folder, so the same script gives the same frames.\n"
+           "  With --live the values come from FlightGear instead, applied before each\n"
+           "  update over what the script sets, in real time (README, \"Flying with\n"
+           "  FlightGear\").\n" +
            options_help(run_options());
 }
 
@@ -99,9 +127,16 @@ int run(const std::vector<std::string>& arguments) {
     read_arguments<RunSettings>("run", arguments, run_options(), settings, take_script);
     if (settings.script.empty()) throw HostError("run: a flight script must be given");
     if (settings.modules.empty()) settings.modules = program_folder();
+    if (settings.live.live() && settings.rate_hz == 0) settings.rate_hz = kLiveRate;
 
     const FlightScript script = load_flight_script(settings.script);
     check_script(script, settings);
+    LiveSessionOptions live_options = live_session_options("run", settings.live, settings.rate_hz);
+    std::string status_path;
+    if (!settings.status.empty()) {
+        check_folder_of(settings.status, "run --status");
+        status_path = full_path(settings.status);
+    }
     std::string frames_folder;
     if (!settings.frames.empty()) {
         prepare_frames_folder(settings.frames);
@@ -112,10 +147,24 @@ int run(const std::vector<std::string>& arguments) {
     Panel panel;
     PanelLayout layout(panel);
     FlightRunner runner(layout, settings.modules, gauges_folder.user_folder());
+    std::optional<LiveSession> live;
+    if (settings.live.live()) {
+        live.emplace(layout, std::move(live_options));
+        live->start(script);
+    }
+    std::optional<CyclePacer> pacer;
+    if (settings.rate_hz > 0) pacer.emplace(settings.rate_hz);
+    runner.set_before_update([&](UpdateKind kind) {
+        if (kind == UpdateKind::kCycle && pacer) pacer->wait();
+        if (live) live->before_update(kind);
+    });
     ProgressBar progress(standard_error_is_console());
     FlightObserver observer;
     observer.report = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
-    if (!settings.quiet) observer.progress = [&](long done, long total) { progress.show(done, total); };
+    observer.progress = [&](long done, long total) {
+        if (!settings.quiet) progress.show(done, total);
+        if (!status_path.empty()) write_file(status_path, panel_status(layout, done) + (live ? live->status() : ""));
+    };
     observer.frame = [&](int number, const std::string& label, const Step&) {
         const std::string bytes = png_bytes(layout.compose());
         char name[32];
@@ -130,15 +179,22 @@ int run(const std::vector<std::string>& arguments) {
         throw;
     }
     progress.finish();
+    if (live) live->finish();
     std::printf("%s: %ld updates, %d frames%s%s\n", settings.script.c_str(), runner.updates_done(),
                 runner.frames_written(), settings.frames.empty() ? "" : " in ",
                 settings.frames.c_str());
+    if (pacer) std::printf("%.2f update cycles a second (paced at %d)\n", pacer->achieved_rate(), settings.rate_hz);
+    if (live)
+        std::printf("feed: %ld fresh rounds in %ld update cycles, lost %d times\n", live->fresh_rounds(),
+                    live->updates(), live->times_lost());
     return 0;
 }
 
 }  // namespace
 
-const Command kRunCommand = {"run", "SCRIPT [--frames DIR] [--modules DIR] [--settings-folder DIR] [--quiet]",
+const Command kRunCommand = {"run",
+                             "SCRIPT [--frames DIR] [--modules DIR] [--settings-folder DIR] [--quiet] [--status FILE] "
+                             "[--rate HZ] [--live HOST:PORT [--feed-map FILE] [--record-flight FILE]]",
                              "fly a flight script and write its frames", run_help, run};
 
 }  // namespace host

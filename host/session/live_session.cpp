@@ -1,0 +1,154 @@
+#include "live_session.h"
+
+#include <chrono>
+#include <thread>
+
+#include "feed_error.h"
+#include "host_error.h"
+#include "panel.h"
+#include "panel_layout.h"
+
+namespace host {
+
+namespace {
+
+std::string file_name(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+LiveSession::LiveSession(PanelLayout& layout, LiveSessionOptions options)
+    : layout_(layout), options_(std::move(options)), feed_(options_.endpoint, options_.map, options_.client) {}
+
+LiveSession::~LiveSession() {
+    if (listening_) layout_.panel().simulation().set_key_event_listener({});
+}
+
+void LiveSession::start(const FlightScript& script) {
+    const std::string where = feed_.endpoint().text();
+    if (!options_.record_path.empty()) {
+        recorder_ = std::make_unique<FlightRecorder>(
+            options_.record_path,
+            std::vector<std::string>{
+                "Flown in FlightGear at " + where + " and recorded by panelhost (feed map: " + options_.map_name + "):",
+                "the values the feed delivered before each update cycle, one `update 1` a cycle, " +
+                    std::to_string(options_.rate_hz) + " cycles a second.",
+                "Fly it again: panelhost run " + file_name(options_.record_path),
+                ""},
+            script);
+    }
+    feed_.start();
+
+    // The first round of answers, so that the gauges start on FlightGear's
+    // values. A link lost meanwhile (FlightGear closed it, or did not
+    // answer within the client's answer timeout) means it cannot be reached.
+    const auto deadline = std::chrono::steady_clock::now() + options_.client.connect_timeout +
+                          2 * options_.client.answer_timeout;
+    while (true) {
+        const live::FeedCycle cycle = feed_.poll();
+        take(cycle);
+        if (cycle.fresh) break;
+        if (!cycle.connected) {
+            const std::string prefix = "feed lost: " + where + ": ";
+            throw live::FeedError("cannot reach FlightGear at " + where + ": " +
+                                  (lost_.rfind(prefix, 0) == 0 ? lost_.substr(prefix.size()) : lost_));
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            throw live::FeedError("cannot reach FlightGear at " + where + ": it does not answer");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    layout_.panel().simulation().set_key_event_listener([this](const KeyEvent& event) { key_event(event); });
+    listening_ = true;
+}
+
+void LiveSession::take(const live::FeedCycle& cycle) {
+    for (const std::string& message : cycle.messages) {
+        if (message.rfind("feed lost: ", 0) == 0) {
+            lost_ = message;
+            ++times_lost_;
+        }
+        tell(message);
+    }
+    connected_ = cycle.connected;
+    if (cycle.fresh) ++fresh_rounds_;
+}
+
+void LiveSession::before_update(UpdateKind kind) {
+    const live::FeedCycle cycle = feed_.poll();
+    take(cycle);
+    Panel& panel = layout_.panel();
+    std::vector<NamedValue> values;
+    values.reserve(cycle.values.size());
+    for (const live::QuantityValue& value : cycle.values) {
+        auto known = quantities_.find(value.quantity);
+        if (known == quantities_.end()) {
+            const auto quantity = find_quantity(value.quantity);
+            if (!quantity) throw HostError("feed: the panel has no quantity " + value.quantity);
+            known = quantities_.emplace(value.quantity, *quantity).first;
+        }
+        known->second.write(panel, value.value);
+        values.push_back({value.quantity, value.value});
+    }
+    if (recorder_) recorder_->record(kind, values, panel.simulation().failures());
+    if (kind == UpdateKind::kCycle) ++updates_;
+}
+
+void LiveSession::finish() {
+    if (!recorder_) return;
+    recorder_->finish({"", std::to_string(recorder_->cycles()) + " update cycles; " + std::to_string(fresh_rounds_) +
+                               " fresh rounds of the feed; the feed was lost " + std::to_string(times_lost_) +
+                               " times."});
+    recorder_.reset();
+}
+
+void LiveSession::key_event(const KeyEvent& event) {
+    // Heard inside a gauge's handler: nothing may be thrown back into it.
+    try {
+        if (event.event_id != gauge::kCommandSpeedKeyEvent) return;
+        if (!feed_.map().find("command_speed")) {
+            if (!told_command_speed_unfed_)
+                tell("feed: the feed map does not feed command_speed: the command speed the gauge sets stays in "
+                     "the panel host");
+            told_command_speed_unfed_ = true;
+            return;
+        }
+        feed_.set("command_speed", event.value);
+    } catch (const std::exception& error) {
+        tell(error.what());
+    }
+}
+
+void LiveSession::tell(const std::string& message) {
+    messages_.push_back(message);
+    while (messages_.size() > kKeptMessages) messages_.pop_front();
+    if (options_.tell) {
+        try {
+            options_.tell(message);
+        } catch (...) {
+            // The message stays in messages() for the window and the status.
+        }
+    }
+}
+
+std::string LiveSession::state() const {
+    if (connected_) return "feed connected: " + feed_.endpoint().text();
+    return lost_.empty() ? "feed lost: " + feed_.endpoint().text() : lost_;
+}
+
+std::vector<std::string> LiveSession::lines() const {
+    std::vector<std::string> lines = {state()};
+    for (const std::string& message : messages_) lines.push_back("  " + message);
+    return lines;
+}
+
+std::string LiveSession::status() const {
+    std::string text = state() + "\n";
+    text += "feed_rounds " + std::to_string(fresh_rounds_) + "\n";
+    text += "feed_lost " + std::to_string(times_lost_) + "\n";
+    for (const std::string& message : messages_) text += "message " + message + "\n";
+    return text;
+}
+
+}  // namespace host
