@@ -140,6 +140,34 @@ TEST(FlightRunner, SetAndFailStepsBeforeTheFirstUpdatePrepareWhatTheGaugesFirstS
     EXPECT_TRUE(bench.panel.simulation().failures().failed(gauge::kAirspeedIndicatorFailure));
 }
 
+// The hook before each update hears the gauges' start once, before their
+// first update, and every update cycle after it, whatever step runs it; the
+// start step starts the gauges and runs no cycle.
+TEST(FlightRunner, HookBeforeEachUpdateHearsTheStartAndEveryCycle) {
+    Bench bench;
+    std::vector<std::string> heard;
+    bench.runner.set_before_update([&](host::UpdateKind kind) {
+        const bool installed = bench.panel.gauge("Corvane").installed();
+        heard.push_back(kind == host::UpdateKind::kStart ? (installed ? "start (installed)" : "start")
+                                                         : "cycle " + std::to_string(bench.runner.updates_done() + 1));
+    });
+    host::FlightObserver observer;
+    observer.after_step = [&](const host::Step& step) { heard.push_back("after line " + std::to_string(step.line)); };
+    bench.run(
+        "place Corvane.gau:Corvane\n"  // 1
+        "set airspeed 100\n"           // 2
+        "start\n"                      // 3
+        "start\n"                      // 4: started already
+        "ramp airspeed 120 over 2\n"   // 5
+        "click Corvane 20 150\n"       // 6
+        "update 1\n",                  // 7
+        observer);
+    EXPECT_EQ(heard, (std::vector<std::string>{"after line 1", "after line 2", "start", "after line 3", "after line 4",
+                                               "cycle 1", "cycle 2", "after line 5", "after line 6", "cycle 3",
+                                               "after line 7"}));
+    EXPECT_EQ(bench.panel.gauge("Corvane").draw_count(), 4);
+}
+
 TEST(FlightRunner, RunTimeErrorsNameTheLineOfTheStep) {
     struct Case {
         const char* script;
