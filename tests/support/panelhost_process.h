@@ -1,7 +1,8 @@
 // panelhost.exe run as a user's script runs it: its standard output and
 // error go to a file (not a console), its exit code and the time it took
 // are kept, and a run that does not end within the time allowed is stopped
-// and reported as such instead of holding up the test program.
+// and reported as such instead of holding up the test program. It may also
+// run beside the test while the test acts (PanelhostProcess).
 #pragma once
 
 #include <windows.h>
@@ -31,45 +32,81 @@ inline void write_bytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Runs panelhost.exe with the arguments (a command line, quoted as cmd
-// would quote it) in the current folder.
-inline ProgramRun run_panelhost(const std::string& arguments, DWORD timeout_ms = 60000) {
-    ProgramRun result;
-    const std::string output_path = "panelhost-output.txt";
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE output = CreateFileA(output_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (output == INVALID_HANDLE_VALUE) return result;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    std::string command = "\"" + test_support::dist_path("panelhost.exe") + "\" " + arguments;
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    PROCESS_INFORMATION process{};
-    const ULONGLONG start = GetTickCount64();
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-        CloseHandle(output);
+// panelhost.exe started with the arguments (a command line, quoted as cmd
+// would quote it) in the current folder, running beside the test until
+// wait() (a live flight the test acts on meanwhile). Its output goes to
+// `output_path`, read back by wait(). One not waited for is stopped.
+class PanelhostProcess {
+public:
+    explicit PanelhostProcess(const std::string& arguments, std::string output_path = "panelhost-output.txt")
+        : output_path_(std::move(output_path)) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        output_ = CreateFileA(output_path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (output_ == INVALID_HANDLE_VALUE) return;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output_;
+        startup.hStdError = output_;
+        std::string command = "\"" + test_support::dist_path("panelhost.exe") + "\" " + arguments;
+        std::vector<char> line(command.begin(), command.end());
+        line.push_back('\0');
+        start_ = GetTickCount64();
+        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process_))
+            CloseHandle(process_.hThread);
+        else
+            process_.hProcess = nullptr;
+    }
+    ~PanelhostProcess() {
+        if (process_.hProcess) {
+            TerminateProcess(process_.hProcess, 99);
+            WaitForSingleObject(process_.hProcess, INFINITE);
+            CloseHandle(process_.hProcess);
+        }
+        if (output_ != INVALID_HANDLE_VALUE) CloseHandle(output_);
+    }
+    PanelhostProcess(const PanelhostProcess&) = delete;
+    PanelhostProcess& operator=(const PanelhostProcess&) = delete;
+
+    bool started() const { return process_.hProcess != nullptr; }
+    bool running() const { return started() && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+    // What it wrote so far.
+    std::string output_so_far() const { return read_bytes(output_path_); }
+
+    // Waits for the end (stopping it after timeout_ms) and tells how it went.
+    ProgramRun wait(DWORD timeout_ms = 60000) {
+        ProgramRun result;
+        if (!started()) return result;
+        if (WaitForSingleObject(process_.hProcess, timeout_ms) == WAIT_TIMEOUT) {
+            TerminateProcess(process_.hProcess, 99);
+            WaitForSingleObject(process_.hProcess, INFINITE);
+            result.timed_out = true;
+        }
+        result.seconds = (GetTickCount64() - start_) / 1000.0;
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        result.exit_code = static_cast<int>(code);
+        CloseHandle(process_.hProcess);
+        process_.hProcess = nullptr;
+        CloseHandle(output_);
+        output_ = INVALID_HANDLE_VALUE;
+        result.output = read_bytes(output_path_);
+        DeleteFileA(output_path_.c_str());
         return result;
     }
-    if (WaitForSingleObject(process.hProcess, timeout_ms) == WAIT_TIMEOUT) {
-        TerminateProcess(process.hProcess, 99);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        result.timed_out = true;
-    }
-    result.seconds = (GetTickCount64() - start) / 1000.0;
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    result.exit_code = static_cast<int>(code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    CloseHandle(output);
-    result.output = read_bytes(output_path);
-    DeleteFileA(output_path.c_str());
-    return result;
+
+private:
+    std::string output_path_;
+    HANDLE output_ = INVALID_HANDLE_VALUE;
+    PROCESS_INFORMATION process_{};
+    ULONGLONG start_ = 0;
+};
+
+// Runs panelhost.exe with the arguments in the current folder until it ends.
+inline ProgramRun run_panelhost(const std::string& arguments, DWORD timeout_ms = 60000) {
+    return PanelhostProcess(arguments).wait(timeout_ms);
 }
 
 inline std::string quoted_path(const std::string& path) { return "\"" + path + "\""; }
