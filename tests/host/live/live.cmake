@@ -1,4 +1,5 @@
-# The live feed's test program: the feed library, and the real FlightGear.
+# The live tests: the feed library, the panel flown on it, panelhost run
+# --live and the window with --live, against the real FlightGear.
 #
 # tools/fgfs-live starts fgfs once for every test that needs it (the fixture
 # "flightgear": the project's four-engine aircraft in the air over
@@ -7,9 +8,17 @@
 # reused by the next `make test`. If FlightGear is missing or does not
 # start, live_fgfs_start fails and says why, and the tests that need it are
 # not run: `make test` fails, it does not skip.
+#
+# The tests take turns on the one aircraft (they move its throttles and its
+# target speed): a resource lock keeps them from running at the same time.
+# The window's live test stops fgfs in flight and starts it again, so it
+# comes last.
 set(FGFS_RUN_DIR ${CMAKE_BINARY_DIR}/live-fgfs)
+set(live_test_programs host_live_tests host_session_tests host_cli_live_tests)
+foreach(program ${live_test_programs})
+  target_compile_definitions(${program} PRIVATE FGFS_RUN_DIR="Z:${FGFS_RUN_DIR}")
+endforeach()
 target_link_libraries(host_live_tests PRIVATE panelhost_live)
-target_compile_definitions(host_live_tests PRIVATE FGFS_RUN_DIR="Z:${FGFS_RUN_DIR}")
 
 add_test(NAME live_fgfs_start COMMAND bash ${CMAKE_SOURCE_DIR}/tools/fgfs-live start ${FGFS_RUN_DIR}
   --fg-aircraft=${CMAKE_SOURCE_DIR}/examples/aircraft --aircraft=fourjet
@@ -17,4 +26,12 @@ add_test(NAME live_fgfs_start COMMAND bash ${CMAKE_SOURCE_DIR}/tools/fgfs-live s
 set_tests_properties(live_fgfs_start PROPERTIES FIXTURES_SETUP flightgear TIMEOUT 300)
 add_test(NAME live_fgfs_stop COMMAND bash ${CMAKE_SOURCE_DIR}/tools/fgfs-live stop ${FGFS_RUN_DIR})
 set_tests_properties(live_fgfs_stop PROPERTIES FIXTURES_CLEANUP flightgear)
-set_tests_properties(host_live_tests PROPERTIES FIXTURES_REQUIRED flightgear)
+set_tests_properties(${live_test_programs} PROPERTIES FIXTURES_REQUIRED flightgear RESOURCE_LOCK flightgear)
+
+# The window flown on FlightGear, under Xvfb, by a Linux-side script: it
+# clicks the command bug, stops fgfs in flight and starts it again.
+add_test(NAME window_live_test COMMAND bash ${CMAKE_SOURCE_DIR}/tests/host/window/window_live_test.sh
+  ${DIST_DIR} ${CMAKE_BINARY_DIR} ${FGFS_RUN_DIR})
+set_tests_properties(window_live_test PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED flightgear RESOURCE_LOCK flightgear
+  DEPENDS "${live_test_programs}" ENVIRONMENT
+  "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;WINEARCH=win32")

@@ -1,0 +1,131 @@
+// The panel flown on the real FlightGear (the project's four-engine aircraft,
+// started once for the live tests): how many update cycles a property
+// changed in FlightGear takes to reach the gauge, at what rate the cycles
+// run while connected, and a click on the command bug setting FlightGear's
+// target speed without the bug flicking back meanwhile.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cycle_pacer.h"
+#include "flight_runner.h"
+#include "flight_script.h"
+#include "flightgear.h"
+#include "gauge_test_support.h"
+#include "live_session.h"
+#include "panel.h"
+#include "panel_layout.h"
+
+namespace {
+
+constexpr const char* kTargetSpeed = "/autopilot/settings/target-speed-kt";
+constexpr int kRate = 18;
+constexpr int kCommandBugNeedle = 9;  // Corvane's elements: the red command bug's needle
+
+// Corvane on a panel flown on FlightGear, its cycles paced as the window's.
+class LiveCorvane : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::remove(gauge::kBugSettingsFile);
+        const std::string where = flightgear::endpoint_text();
+        ASSERT_FALSE(where.empty());
+        host::LiveSessionOptions options;
+        options.endpoint = live::parse_endpoint(where);
+        options.map = live::default_feed_map();
+        options.tell = [this](const std::string& message) { messages.push_back(message); };
+        session.emplace(layout, options);
+        const host::FlightScript script = host::parse_flight_script("place Corvane.gau:Corvane\n", "live.flight");
+        session->start(script);
+        runner.set_before_update([this](host::UpdateKind kind) { session->before_update(kind); });
+        runner.run(script, {}, true);
+        runner.start_gauges();
+    }
+    void TearDown() override {
+        runner.kill_gauges();
+        std::remove(gauge::kBugSettingsFile);
+    }
+
+    void cycle() {
+        pacer.wait();
+        session->before_update(host::UpdateKind::kCycle);
+        panel.cycle();
+    }
+    double command_bug() { return panel.gauge("Corvane").tree().elements().at(kCommandBugNeedle).needle_value; }
+
+    host::Panel panel;
+    host::PanelLayout layout{panel};
+    host::FlightRunner runner{layout, GAUGE_DIST_DIR};
+    std::optional<host::LiveSession> session;
+    host::CyclePacer pacer{kRate};
+    std::vector<std::string> messages;
+};
+
+// A target speed set in FlightGear reaches the command bug within a few
+// update cycles (measured from the cycle after the one in which it was
+// sent), while the cycles keep to 18 a second and nearly every cycle brings
+// a fresh round of answers. The figures are printed for the README.
+TEST_F(LiveCorvane, TargetSpeedSetInFlightGearReachesTheBugWithinCyclesAt18ASecond) {
+    live::PropertyClient setter(flightgear::endpoint(), {});
+    setter.start();
+    std::vector<int> latencies;
+    for (int trial = 0; trial < 16; ++trial) {
+        for (int idle = 0; idle < 2 + trial % 5; ++idle) cycle();  // not always in the same phase
+        const double target = 240.25 + 1.5 * trial;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", target);
+        setter.set(kTargetSpeed, text);
+        int cycles = 0;
+        while (command_bug() != target && cycles < 40) {
+            cycle();
+            ++cycles;
+        }
+        ASSERT_EQ(command_bug(), target) << "the bug did not reach " << target << " within 40 cycles";
+        latencies.push_back(cycles);
+    }
+    std::sort(latencies.begin(), latencies.end());
+    const int median = latencies[latencies.size() / 2];
+    const double rate = pacer.achieved_rate();
+    const double fresh = static_cast<double>(session->fresh_rounds()) / session->updates();
+    std::printf("latency from FlightGear to the command bug: median %d, least %d, most %d update cycles; "
+                "%.2f cycles a second; a fresh round in %.0f %% of the cycles\n",
+                median, latencies.front(), latencies.back(), rate, 100 * fresh);
+    RecordProperty("latency_median_cycles", median);
+    RecordProperty("latency_max_cycles", latencies.back());
+    EXPECT_LE(median, 3);
+    EXPECT_LE(latencies.back(), 6);
+    EXPECT_GT(rate, 17.5);
+    EXPECT_LT(rate, 18.5);
+    EXPECT_GT(fresh, 0.8);
+    EXPECT_EQ(session->times_lost(), 0);
+    EXPECT_TRUE(session->connected());
+}
+
+// A click on the bug's raise half sends the key event, which sets the
+// target speed in FlightGear; the bug stays on the new value meanwhile
+// (answers asked before the set do not bring the old one back), and a
+// click on the lower half brings it down again.
+TEST_F(LiveCorvane, ClickOnTheCommandBugSetsFlightGearsTargetSpeed) {
+    flightgear::set(kTargetSpeed, "250");
+    for (int i = 0; i < 200 && command_bug() != 250; ++i) cycle();
+    ASSERT_EQ(command_bug(), 250);
+
+    struct Click {
+        int x;
+        double speed;
+    };
+    for (const Click click : {Click{20, 251}, Click{20, 252}, Click{5, 251}}) {
+        SCOPED_TRACE(click.speed);
+        ASSERT_TRUE(panel.gauge("Corvane").click(click.x, 150));
+        for (int i = 0; i < 18; ++i) {
+            cycle();
+            ASSERT_EQ(command_bug(), click.speed) << "after " << i + 1 << " cycles";
+        }
+        EXPECT_EQ(flightgear::number(kTargetSpeed), click.speed);
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+}  // namespace
