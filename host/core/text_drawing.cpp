@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "host_error.h"
@@ -129,10 +130,14 @@ Canvas draw_box(const gauge::TextField& field, const char* text, int zoom) {
     return drawn;
 }
 
+}  // namespace
+
 // Readouts keep their text for many frames: boxes already drawn are kept,
-// keyed by everything that goes into drawing them.
-const Canvas& cached_box(const gauge::TextField& field, const char* text, int zoom) {
-    static std::map<std::string, Canvas> drawn_boxes;
+// keyed by everything that goes into drawing them. A box handed out stays
+// valid for as long as its holder keeps it, even once the cache lets it go.
+std::shared_ptr<const Canvas> text_field_box(const gauge::TextField& field, const char* text, int zoom) {
+    if (field.box_width <= 0 || field.box_height <= 0) return nullptr;
+    static std::map<std::string, std::shared_ptr<const Canvas>> drawn_boxes;
     std::string key(reinterpret_cast<const char*>(&field.box_width), sizeof field.box_width + sizeof field.box_height);
     key.append(reinterpret_cast<const char*>(field.colors), sizeof field.colors);
     key.append(field.font_face, sizeof field.font_face);
@@ -143,15 +148,15 @@ const Canvas& cached_box(const gauge::TextField& field, const char* text, int zo
     auto found = drawn_boxes.find(key);
     if (found != drawn_boxes.end()) return found->second;
     if (drawn_boxes.size() >= 1024) drawn_boxes.clear();
-    return drawn_boxes.emplace(std::move(key), draw_box(field, text, zoom)).first->second;
+    auto box = std::make_shared<const Canvas>(draw_box(field, text, zoom));
+    return drawn_boxes.emplace(std::move(key), std::move(box)).first->second;
 }
-
-}  // namespace
 
 void draw_text_field(Canvas& canvas, const ElementState& state, int zoom) {
     const gauge::TextField& field = state.text_field();
-    if (field.box_width <= 0 || field.box_height <= 0) return;
-    const Canvas& box = cached_box(field, state.text(), zoom);
+    const std::shared_ptr<const Canvas> drawn = text_field_box(field, state.text(), zoom);
+    if (!drawn) return;
+    const Canvas& box = *drawn;
     const bool transparent = (field.element.draw_flags & 1u) != 0;
     const int left = field.element.position.x * zoom;
     const int top = field.element.position.y * zoom;

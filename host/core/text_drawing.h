@@ -15,12 +15,19 @@
 // the font are n times as large.
 #pragma once
 
+#include <memory>
+
 #include "canvas.h"
 #include "element_tree.h"
 
 namespace host {
 
 void draw_text_field(Canvas& canvas, const ElementState& state, int zoom);
+
+// The field's box with `text` drawn in it at the given zoom, as
+// draw_text_field puts it on the canvas (kept from earlier draws when the
+// same box was drawn before); null for a box without width or height.
+std::shared_ptr<const Canvas> text_field_box(const gauge::TextField& field, const char* text, int zoom);
 
 // The em height in pixels that draw_text_field gives the field's font.
 int text_field_font_height(const gauge::TextField& field, int zoom);
