@@ -1,0 +1,404 @@
+#include "element_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "drawing_precision.h"
+#include "text_drawing.h"
+
+namespace host {
+
+namespace {
+
+bool same_double(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The runs of row y of `bitmap` whose pixels are not black.
+std::vector<Span> runs_not_black(const Bitmap& bitmap, int y) {
+    std::vector<Span> runs;
+    const Rgb* row = bitmap.row(y);
+    for (int x = 0; x < bitmap.width();) {
+        if (row[x].is_black()) {
+            ++x;
+            continue;
+        }
+        const int begin = x;
+        while (x < bitmap.width() && !row[x].is_black()) ++x;
+        runs.push_back({begin, x});
+    }
+    return runs;
+}
+
+std::uint32_t premultiplied(Rgb colour) {
+    return colour.r | (colour.g << 8) | (colour.b << 16) | 0xFF000000u;
+}
+
+Rgb colour_of(std::uint32_t word) {
+    return {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word >> 16)};
+}
+
+// As the plain renderer's lround, clamped to a channel: the nearest whole
+// number, halves away from zero.
+std::uint8_t channel(double value) {
+    int whole = nearest_int(value);     // halves to even
+    const double rest = value - whole;  // exact: value lies within a half of whole
+    if (rest == 0.5 && value > 0) ++whole;
+    else if (rest == -0.5 && value < 0) --whole;
+    return static_cast<std::uint8_t>(std::clamp(whole, 0, 255));
+}
+
+// The ends of a horizontal line through a convex outline: where the line at
+// height y meets the outline's edges, the lowest and highest x. False when
+// it misses.
+bool outline_row(const double (&xs)[4], const double (&ys)[4], double y, double& low, double& high) {
+    low = HUGE_VAL;
+    high = -HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const double y0 = ys[i], y1 = ys[j];
+        if ((y < y0 && y < y1) || (y > y0 && y > y1)) continue;
+        if (y0 == y1) {
+            low = std::min({low, xs[i], xs[j]});
+            high = std::max({high, xs[i], xs[j]});
+        } else {
+            const double x = xs[i] + (xs[j] - xs[i]) * (y - y0) / (y1 - y0);
+            low = std::min(low, x);
+            high = std::max(high, x);
+        }
+    }
+    return low <= high;
+}
+
+}  // namespace
+
+ElementDrawing::ElementDrawing(const ElementState& state) : element_(state.element), kind_(state.element->kind) {
+    switch (kind_) {
+        case gauge::kStaticImage:
+            drawn_runs_.reserve(state.image.height());
+            for (int y = 0; y < state.image.height(); ++y) drawn_runs_.push_back(runs_not_black(state.image, y));
+            break;
+        case gauge::kMovingImage:
+            window_runs_.reserve(state.mask.height());
+            for (int y = 0; y < state.mask.height(); ++y) window_runs_.push_back(runs_not_black(state.mask, y));
+            break;
+        default:
+            break;
+    }
+}
+
+bool ElementDrawing::Look::same_as(const Look& other) const {
+    return shown == other.shown && black_transparent == other.black_transparent &&
+           position.x == other.position.x && position.y == other.position.y && pivot.x == other.pivot.x &&
+           pivot.y == other.pivot.y && same_double(angle, other.angle) && same_double(offset_x, other.offset_x) &&
+           same_double(offset_y, other.offset_y) && text == other.text && text_attributes == other.text_attributes;
+}
+
+ElementDrawing::Look ElementDrawing::look_of(const ElementState& state) const {
+    const gauge::Element& element = *state.element;
+    Look look;
+    look.shown = (element.draw_flags & gauge::kHiddenFlag) == 0;
+    look.black_transparent = (element.draw_flags & 1u) != 0;
+    look.position = element.position;
+    look.pivot = element.pivot;
+    switch (kind_) {
+        case gauge::kNeedle:
+            look.angle = state.needle_angle;
+            break;
+        case gauge::kMovingImage: {
+            const auto& strip = state.moving_image();
+            look.offset_x = strip_offset(state.x_value, strip.min_x, strip.max_x, state.image.width() - state.mask.width());
+            look.offset_y =
+                strip_offset(state.y_value, strip.min_y, strip.max_y, state.image.height() - state.mask.height());
+            break;
+        }
+        case gauge::kTextField: {
+            std::memcpy(look.text.data(), state.text(), strnlen(state.text(), look.text.size()));
+            const auto* record = reinterpret_cast<const std::uint8_t*>(state.element);
+            std::memcpy(look.text_attributes.data(), record + kTextLookBegin, look.text_attributes.size());
+            break;
+        }
+        default:
+            break;
+    }
+    return look;
+}
+
+void ElementDrawing::Footprint::add_to(CanvasRegion& region) const {
+    if (rect.empty()) return;
+    if (rows.empty()) {
+        region.add(rect);
+        return;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) region.add(rect.y + static_cast<int>(i), rows[i]);
+}
+
+bool ElementDrawing::take_look(const ElementState& state, int zoom, int canvas_width, int canvas_height,
+                               CanvasRegion& region) {
+    Look look = look_of(state);
+    if (taken_ && look.same_as(look_)) return false;
+    if (taken_) footprint_.add_to(region);
+    look_ = std::move(look);
+    taken_ = true;
+    follow_look(state, zoom, canvas_width, canvas_height);
+    footprint_.add_to(region);
+    return true;
+}
+
+void ElementDrawing::prepare_needle(const Bitmap& image, bool black_transparent) {
+    padded_width_ = image.width() + 2;
+    padded_height_ = image.height() + 2;
+    premultiplied_.assign(static_cast<std::size_t>(padded_width_) * padded_height_, 0u);
+    has_drawn_pixels_ = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const Rgb colour = image.at(x, y);
+            if (black_transparent && colour.is_black()) continue;
+            premultiplied_[static_cast<std::size_t>(y + 1) * padded_width_ + x + 1] = premultiplied(colour);
+            if (!has_drawn_pixels_) {
+                drawn_left_ = drawn_right_ = x;
+                drawn_top_ = drawn_bottom_ = y;
+                has_drawn_pixels_ = true;
+            }
+            drawn_left_ = std::min(drawn_left_, x);
+            drawn_right_ = std::max(drawn_right_, x);
+            drawn_bottom_ = y;
+        }
+    prepared_transparent_ = black_transparent;
+}
+
+void ElementDrawing::follow_look(const ElementState& state, int zoom, int canvas_width, int canvas_height) {
+    footprint_ = {};
+    box_.reset();
+    if (!look_.shown) return;
+    const gauge::Element& element = *state.element;
+    switch (kind_) {
+        case gauge::kStaticImage:
+            footprint_.rect = {(element.position.x - element.pivot.x) * zoom, (element.position.y - element.pivot.y) * zoom,
+                               state.image.width() * zoom, state.image.height() * zoom};
+            break;
+        case gauge::kMovingImage: {
+            footprint_.rect = {element.position.x * zoom, element.position.y * zoom, state.mask.width() * zoom,
+                               state.mask.height() * zoom};
+            // The strip pixel under each canvas column and row of the window,
+            // as the plain renderer picks it.
+            strip_columns_.resize(static_cast<std::size_t>(state.mask.width()) * zoom);
+            for (int column = 0; column < static_cast<int>(strip_columns_.size()); ++column) {
+                const int sx = floor_int(look_.offset_x + (column + 0.5) / zoom);
+                strip_columns_[column] = sx >= 0 && sx < state.image.width() ? sx : -1;
+            }
+            strip_rows_.resize(static_cast<std::size_t>(state.mask.height()) * zoom);
+            for (int row = 0; row < static_cast<int>(strip_rows_.size()); ++row) {
+                const int sy = floor_int(look_.offset_y + (row + 0.5) / zoom);
+                strip_rows_[row] = sy >= 0 && sy < state.image.height() ? sy : -1;
+            }
+            break;
+        }
+        case gauge::kTextField:
+            box_ = text_field_box(state.text_field(), look_.text.data(), zoom);
+            if (box_) footprint_.rect = {element.position.x * zoom, element.position.y * zoom, box_->width(), box_->height()};
+            break;
+        case gauge::kNeedle: {
+            if (premultiplied_.empty() || prepared_transparent_ != look_.black_transparent)
+                prepare_needle(state.image, look_.black_transparent);
+            turn_ = turn_needle(state, zoom, canvas_width, canvas_height);
+            if (!has_drawn_pixels_ || turn_.first_x > turn_.last_x || turn_.first_y > turn_.last_y) return;
+            const int columns = turn_.last_x - turn_.first_x + 1;
+            column_x_.resize(columns);
+            column_y_.resize(columns);
+            for (int i = 0; i < columns; ++i) {
+                const double u = (turn_.first_x + i + 0.5) / zoom - turn_.centre_x;
+                column_x_[i] = turn_.pivot_x + u * turn_.cosine;
+                column_y_[i] = turn_.pivot_y - u * turn_.sine;
+            }
+            // The outline: where a sample can reach a drawn pixel, which is
+            // within one image pixel of the drawn pixels' box (with a little
+            // to spare for rounding), turned onto the gauge.
+            const double margin = 1.01;
+            const double image_xs[4] = {drawn_left_ - margin, drawn_right_ + margin, drawn_right_ + margin,
+                                        drawn_left_ - margin};
+            const double image_ys[4] = {drawn_top_ - margin, drawn_top_ - margin, drawn_bottom_ + margin,
+                                        drawn_bottom_ + margin};
+            double xs[4], ys[4];
+            for (int i = 0; i < 4; ++i) {
+                const double a = image_xs[i] - turn_.pivot_x;
+                const double b = image_ys[i] - turn_.pivot_y;
+                xs[i] = turn_.centre_x + a * turn_.cosine - b * turn_.sine;
+                ys[i] = turn_.centre_y + a * turn_.sine + b * turn_.cosine;
+            }
+            footprint_.rect = {turn_.first_x, turn_.first_y, columns, turn_.last_y - turn_.first_y + 1};
+            footprint_.rows.assign(footprint_.rect.height, Span{});
+            int left = turn_.last_x + 1, right = turn_.first_x - 1;
+            for (int cy = turn_.first_y; cy <= turn_.last_y; ++cy) {
+                double low, high;
+                if (!outline_row(xs, ys, (cy + 0.5) / zoom, low, high)) continue;
+                const int begin = std::max(turn_.first_x, static_cast<int>(std::ceil(low * zoom - 0.5)));
+                const int end = std::min(turn_.last_x, static_cast<int>(std::floor(high * zoom - 0.5))) + 1;
+                if (begin >= end) continue;
+                footprint_.rows[cy - turn_.first_y] = {begin, end};
+                left = std::min(left, begin);
+                right = std::max(right, end);
+            }
+            if (left >= right) footprint_ = {};
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+const Rgb* ElementDrawing::image_row(const Bitmap& image, int zoom, int y) const {
+    if (zoom == 1) return image.row(y);
+    std::vector<Rgb>& widened = widened_rows_[zoom];
+    const int width = image.width() * zoom;
+    if (widened.empty()) {
+        widened.resize(static_cast<std::size_t>(width) * image.height());
+        for (int row = 0; row < image.height(); ++row)
+            for (int x = 0; x < image.width(); ++x)
+                std::fill_n(widened.data() + static_cast<std::size_t>(row) * width + x * zoom, zoom, image.at(x, row));
+    }
+    return widened.data() + static_cast<std::size_t>(y) * width;
+}
+
+void ElementDrawing::draw(Canvas& canvas, const CanvasRegion& region, const ElementState& state, int zoom,
+                          bool onto_black) const {
+    if (!look_.shown || footprint_.rect.empty() || region.empty()) return;
+    switch (kind_) {
+        case gauge::kStaticImage: draw_image(canvas, region, state, zoom, onto_black); break;
+        case gauge::kNeedle: draw_needle(canvas, region, zoom); break;
+        case gauge::kMovingImage: draw_strip(canvas, region, state, zoom); break;
+        case gauge::kTextField: draw_text(canvas, region); break;
+        default: break;
+    }
+}
+
+void ElementDrawing::draw_image(Canvas& canvas, const CanvasRegion& region, const ElementState& state, int zoom,
+                                bool onto_black) const {
+    const CanvasRect& rect = footprint_.rect;
+    const int top = std::max(rect.y, region.first_row());
+    const int bottom = std::min(rect.y + rect.height - 1, region.last_row());
+    const bool every_pixel = !look_.black_transparent || onto_black;
+    for (int y = top; y <= bottom; ++y) {
+        const std::vector<Span>& wanted = region.row(y);
+        if (wanted.empty()) continue;
+        const int image_y = (y - rect.y) / zoom;
+        const Rgb* source = image_row(state.image, zoom, image_y);
+        Rgb* target = canvas.row(y);
+        auto copy = [&](int from, int to) {
+            std::memcpy(target + from, source + (from - rect.x), (to - from) * sizeof(Rgb));
+        };
+        if (every_pixel) {
+            for_each_overlap(wanted, {rect.x, rect.x + rect.width}, copy);
+        } else {
+            for (const Span& run : drawn_runs_[image_y])
+                for_each_overlap(wanted, {rect.x + run.begin * zoom, rect.x + run.end * zoom}, copy);
+        }
+    }
+}
+
+void ElementDrawing::draw_needle(Canvas& canvas, const CanvasRegion& region, int zoom) const {
+    const int top = std::max(footprint_.rect.y, region.first_row());
+    const int bottom = std::min(footprint_.rect.y + footprint_.rect.height - 1, region.last_row());
+    const unsigned last_column = static_cast<unsigned>(padded_width_ - 2);  // x0 + 1 at most
+    const unsigned last_row = static_cast<unsigned>(padded_height_ - 2);
+    const std::uint32_t* image = premultiplied_.data();
+    const int stride = padded_width_;
+    for (int cy = top; cy <= bottom; ++cy) {
+        const Span outline = footprint_.rows[cy - footprint_.rect.y];
+        if (outline.empty() || region.row(cy).empty()) continue;
+        const double v = (cy + 0.5) / zoom - turn_.centre_y;
+        const double row_x = v * turn_.sine;
+        const double row_y = v * turn_.cosine;
+        Rgb* target = canvas.row(cy);
+        for_each_overlap(region.row(cy), outline, [&](int from, int to) {
+            for (int cx = from; cx < to; ++cx) {
+                const double image_x = column_x_[cx - turn_.first_x] + row_x;
+                const double image_y = column_y_[cx - turn_.first_x] + row_y;
+                const int x0 = floor_int(image_x);
+                const int y0 = floor_int(image_y);
+                // The four neighbours (x0, y0) to (x0 + 1, y0 + 1), at
+                // (x0 + 1, y0 + 1) of the bordered image.
+                const unsigned column = static_cast<unsigned>(x0 + 1);
+                const unsigned row = static_cast<unsigned>(y0 + 1);
+                if (column > last_column || row > last_row) continue;
+                const std::uint32_t* at = image + row * stride + column;
+                const std::uint32_t n00 = at[0], n10 = at[1], n01 = at[stride], n11 = at[stride + 1];
+                if ((n00 | n10 | n01 | n11) == 0) continue;
+                if (n00 == n10 && n00 == n01 && n00 == n11) {
+                    target[cx] = colour_of(n00);
+                    continue;
+                }
+                // The plain renderer's blend, term by term in its order.
+                const double fraction_x = image_x - x0;
+                const double fraction_y = image_y - y0;
+                double red = 0, green = 0, blue = 0, coverage = 0;
+                const std::uint32_t neighbours[4] = {n00, n10, n01, n11};
+                for (int n = 0; n < 4; ++n) {
+                    const std::uint32_t word = neighbours[n];
+                    if (word == 0) continue;
+                    const int nx = n & 1, ny = n >> 1;
+                    const double weight = (nx ? fraction_x : 1.0 - fraction_x) * (ny ? fraction_y : 1.0 - fraction_y);
+                    const Rgb colour = colour_of(word);
+                    red += colour.r * weight;
+                    green += colour.g * weight;
+                    blue += colour.b * weight;
+                    coverage += weight;
+                }
+                if (coverage <= 1e-9) continue;
+                const Rgb below = target[cx];
+                const double rest = 1.0 - coverage;
+                target[cx] = {channel(red + below.r * rest), channel(green + below.g * rest),
+                              channel(blue + below.b * rest)};
+            }
+        });
+    }
+}
+
+void ElementDrawing::draw_strip(Canvas& canvas, const CanvasRegion& region, const ElementState& state,
+                                int zoom) const {
+    const CanvasRect& rect = footprint_.rect;
+    const int top = std::max(rect.y, region.first_row());
+    const int bottom = std::min(rect.y + rect.height - 1, region.last_row());
+    const bool transparent = look_.black_transparent;
+    for (int y = top; y <= bottom; ++y) {
+        const std::vector<Span>& wanted = region.row(y);
+        if (wanted.empty()) continue;
+        const int strip_y = strip_rows_[y - rect.y];
+        if (strip_y < 0) continue;
+        const Rgb* strip = state.image.row(strip_y);
+        const int* columns = strip_columns_.data();
+        Rgb* target = canvas.row(y);
+        for (const Span& run : window_runs_[(y - rect.y) / zoom])
+            for_each_overlap(wanted, {rect.x + run.begin * zoom, rect.x + run.end * zoom}, [&](int from, int to) {
+                for (int x = from; x < to; ++x) {
+                    const int strip_x = columns[x - rect.x];
+                    if (strip_x < 0) continue;
+                    const Rgb colour = strip[strip_x];
+                    if (transparent && colour.is_black()) continue;
+                    target[x] = colour;
+                }
+            });
+    }
+}
+
+void ElementDrawing::draw_text(Canvas& canvas, const CanvasRegion& region) const {
+    const CanvasRect& rect = footprint_.rect;
+    const int top = std::max(rect.y, region.first_row());
+    const int bottom = std::min(rect.y + rect.height - 1, region.last_row());
+    const bool transparent = look_.black_transparent;
+    for (int y = top; y <= bottom; ++y) {
+        const std::vector<Span>& wanted = region.row(y);
+        if (wanted.empty()) continue;
+        const Rgb* source = box_->row(y - rect.y);
+        Rgb* target = canvas.row(y);
+        for_each_overlap(wanted, {rect.x, rect.x + rect.width}, [&](int from, int to) {
+            if (!transparent) {
+                std::memcpy(target + from, source + (from - rect.x), (to - from) * sizeof(Rgb));
+                return;
+            }
+            for (int x = from; x < to; ++x)
+                if (!source[x - rect.x].is_black()) target[x] = source[x - rect.x];
+        });
+    }
+}
+
+}  // namespace host
