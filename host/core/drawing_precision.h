@@ -1,4 +1,6 @@
 // The x87 unit as the host draws: double precision, rounding to nearest.
+// (And the SSE unit's rounding, for the fast renderer's needles: to nearest,
+// with no flushing of tiny numbers to zero.)
 //
 // This host is built for the x87 unit, whose precision is a setting of the
 // thread: a gauge module sets double precision when it is loaded, while a
@@ -26,13 +28,22 @@ public:
         // (bits 10-11) 00: to nearest, even at halves. Exception masks stay.
         const std::uint16_t drawing = static_cast<std::uint16_t>((saved_ & ~0x0F00u) | 0x0200u);
         __asm__ volatile("fldcw %0" : : "m"(drawing));
+        // SSE: rounding control (bits 13-14) 00: to nearest; flush to zero
+        // (bit 15) and denormals are zero (bit 6) off.
+        __asm__ volatile("stmxcsr %0" : "=m"(saved_sse_));
+        const std::uint32_t sse = saved_sse_ & ~0xE040u;
+        __asm__ volatile("ldmxcsr %0" : : "m"(sse));
     }
-    ~DrawingPrecision() { __asm__ volatile("fldcw %0" : : "m"(saved_)); }
+    ~DrawingPrecision() {
+        __asm__ volatile("ldmxcsr %0" : : "m"(saved_sse_));
+        __asm__ volatile("fldcw %0" : : "m"(saved_));
+    }
     DrawingPrecision(const DrawingPrecision&) = delete;
     DrawingPrecision& operator=(const DrawingPrecision&) = delete;
 
 private:
     std::uint16_t saved_ = 0;
+    std::uint32_t saved_sse_ = 0;
 };
 
 // The whole number nearest to x (even at halves), by the x87's own rounding

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "drawing_precision.h"
 #include "text_drawing.h"
 
@@ -37,16 +39,6 @@ Rgb colour_of(std::uint32_t word) {
     return {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word >> 16)};
 }
 
-// As the plain renderer's lround, clamped to a channel: the nearest whole
-// number, halves away from zero.
-std::uint8_t channel(double value) {
-    int whole = nearest_int(value);     // halves to even
-    const double rest = value - whole;  // exact: value lies within a half of whole
-    if (rest == 0.5 && value > 0) ++whole;
-    else if (rest == -0.5 && value < 0) --whole;
-    return static_cast<std::uint8_t>(std::clamp(whole, 0, 255));
-}
-
 // The ends of a horizontal line through a convex outline: where the line at
 // height y meets the outline's edges, the lowest and highest x. False when
 // it misses.
@@ -67,6 +59,108 @@ bool outline_row(const double (&xs)[4], const double (&ys)[4], double y, double&
         }
     }
     return low <= high;
+}
+
+// One row of a turned needle: its bordered image, premultiplied as one word
+// per pixel and as four doubles per pixel (red, green, blue and coverage,
+// all 0 where transparent), and the parts of the sample coordinates of each
+// canvas column and of the row.
+struct NeedleRun {
+    const std::uint32_t* words;
+    const double* channels;
+    int stride;
+    unsigned last_column;  // the last bordered column a sample's x0 + 1 may take
+    unsigned last_row;
+    const double* columns;  // (x, y) of each canvas column from first_x on
+    int first_x;
+    double row_x;
+    double row_y;
+};
+
+// Nearest whole numbers of both lanes, halves away from zero as lround
+// takes them, for values not below -0.5: the SSE2 conversion takes halves
+// to even, and a half it took down is taken up.
+[[gnu::target("sse2"), gnu::always_inline]] inline __m128i round_lanes(__m128d value) {
+    __m128d whole = _mm_cvtepi32_pd(_mm_cvtpd_epi32(value));
+    const __m128d up = _mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(value, whole), _mm_set1_pd(0.5)), _mm_set1_pd(1.0));
+    return _mm_cvttpd_epi32(_mm_add_pd(whole, up));
+}
+
+// Draws canvas pixels `from` to `to` of the row, as the plain renderer does.
+//
+// The arithmetic runs on the SSE2 unit, two doubles at a time: each lane
+// makes the very additions, subtractions and multiplications, in the same
+// order, on the same doubles, that the plain renderer makes on the x87 at
+// double precision, and each is rounded to a double alike (IEEE 754), so the
+// results are the same to the last bit. A neighbour that the plain renderer
+// leaves out (transparent, or beyond the image) adds a product of 0 here,
+// which leaves every sum as it was.
+[[gnu::target("sse2"), gnu::force_align_arg_pointer, gnu::noinline]]
+void draw_needle_run(const NeedleRun& run, Rgb* target, int from, int to) {
+    const std::uint32_t* const words = run.words;
+    const double* const channels = run.channels;
+    const int stride = run.stride;
+    const unsigned last_column = run.last_column;
+    const unsigned last_row = run.last_row;
+    const double* const columns = run.columns;
+    const int first_x = run.first_x;
+    const __m128d row = _mm_set_pd(run.row_y, run.row_x);
+    const __m128d one = _mm_set1_pd(1.0);
+    for (int cx = from; cx < to; ++cx) {
+        // (image_x, image_y) = (pivot_x + u * cosine + v * sine,
+        //                       pivot_y - u * sine + v * cosine)
+        const __m128d point = _mm_add_pd(_mm_loadu_pd(columns + 2 * (cx - first_x)), row);
+        __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(point));
+        whole = _mm_sub_pd(whole, _mm_and_pd(_mm_cmpgt_pd(whole, point), one));  // floor
+        const __m128i corner = _mm_cvttpd_epi32(whole);
+        const int x0 = _mm_cvtsi128_si32(corner);
+        const int y0 = _mm_cvtsi128_si32(_mm_shuffle_epi32(corner, 1));
+        // The four neighbours (x0, y0) to (x0 + 1, y0 + 1), at (x0 + 1,
+        // y0 + 1) of the bordered image.
+        const unsigned column = static_cast<unsigned>(x0 + 1);
+        const unsigned image_row = static_cast<unsigned>(y0 + 1);
+        if (column > last_column || image_row > last_row) continue;
+        const std::size_t at = image_row * stride + column;
+        const std::uint32_t n00 = words[at], n10 = words[at + 1], n01 = words[at + stride],
+                            n11 = words[at + stride + 1];
+        if ((n00 | n10 | n01 | n11) == 0) continue;
+        if (n00 == n10 && n00 == n01 && n00 == n11) {
+            target[cx] = colour_of(n00);
+            continue;
+        }
+        // Weights (1 - fx) (1 - fy), fx (1 - fy), (1 - fx) fy and fx fy.
+        const __m128d fraction = _mm_sub_pd(point, whole);
+        const __m128d complement = _mm_sub_pd(one, fraction);
+        const __m128d across = _mm_unpacklo_pd(complement, fraction);
+        const __m128d upper = _mm_mul_pd(across, _mm_unpackhi_pd(complement, complement));
+        const __m128d lower = _mm_mul_pd(across, _mm_unpackhi_pd(fraction, fraction));
+        const __m128d w00 = _mm_unpacklo_pd(upper, upper), w10 = _mm_unpackhi_pd(upper, upper);
+        const __m128d w01 = _mm_unpacklo_pd(lower, lower), w11 = _mm_unpackhi_pd(lower, lower);
+        const double* c00 = channels + 4 * at;
+        const double* c10 = c00 + 4;
+        const double* c01 = c00 + 4 * stride;
+        const double* c11 = c01 + 4;
+        // (red, green) and (blue, coverage), neighbour after neighbour.
+        __m128d rg = _mm_mul_pd(_mm_loadu_pd(c00), w00);
+        __m128d bc = _mm_mul_pd(_mm_loadu_pd(c00 + 2), w00);
+        rg = _mm_add_pd(rg, _mm_mul_pd(_mm_loadu_pd(c10), w10));
+        bc = _mm_add_pd(bc, _mm_mul_pd(_mm_loadu_pd(c10 + 2), w10));
+        rg = _mm_add_pd(rg, _mm_mul_pd(_mm_loadu_pd(c01), w01));
+        bc = _mm_add_pd(bc, _mm_mul_pd(_mm_loadu_pd(c01 + 2), w01));
+        rg = _mm_add_pd(rg, _mm_mul_pd(_mm_loadu_pd(c11), w11));
+        bc = _mm_add_pd(bc, _mm_mul_pd(_mm_loadu_pd(c11 + 2), w11));
+        const __m128d coverage = _mm_unpackhi_pd(bc, bc);
+        if (_mm_comile_sd(coverage, _mm_set_sd(1e-9))) continue;
+        const Rgb below = target[cx];
+        const __m128d rest = _mm_sub_pd(one, coverage);
+        const __m128d red_green = _mm_add_pd(rg, _mm_mul_pd(_mm_set_pd(below.g, below.r), rest));
+        const __m128d blue = _mm_add_sd(bc, _mm_mul_sd(_mm_set_sd(below.b), rest));
+        // Clamped to 0 to 255 by the saturating packs.
+        const __m128i whole_channels = _mm_unpacklo_epi64(round_lanes(red_green), round_lanes(_mm_unpacklo_pd(blue, blue)));
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(whole_channels, whole_channels), _mm_setzero_si128());
+        const std::uint32_t packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+        target[cx] = colour_of(packed);
+    }
 }
 
 }  // namespace
@@ -148,12 +242,18 @@ void ElementDrawing::prepare_needle(const Bitmap& image, bool black_transparent)
     padded_width_ = image.width() + 2;
     padded_height_ = image.height() + 2;
     premultiplied_.assign(static_cast<std::size_t>(padded_width_) * padded_height_, 0u);
+    channels_.assign(premultiplied_.size() * 4, 0.0);
     has_drawn_pixels_ = false;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const Rgb colour = image.at(x, y);
             if (black_transparent && colour.is_black()) continue;
-            premultiplied_[static_cast<std::size_t>(y + 1) * padded_width_ + x + 1] = premultiplied(colour);
+            const std::size_t at = static_cast<std::size_t>(y + 1) * padded_width_ + x + 1;
+            premultiplied_[at] = premultiplied(colour);
+            channels_[4 * at] = colour.r;
+            channels_[4 * at + 1] = colour.g;
+            channels_[4 * at + 2] = colour.b;
+            channels_[4 * at + 3] = 1.0;
             if (!has_drawn_pixels_) {
                 drawn_left_ = drawn_right_ = x;
                 drawn_top_ = drawn_bottom_ = y;
@@ -203,12 +303,11 @@ void ElementDrawing::follow_look(const ElementState& state, int zoom, int canvas
             turn_ = turn_needle(state, zoom, canvas_width, canvas_height);
             if (!has_drawn_pixels_ || turn_.first_x > turn_.last_x || turn_.first_y > turn_.last_y) return;
             const int columns = turn_.last_x - turn_.first_x + 1;
-            column_x_.resize(columns);
-            column_y_.resize(columns);
+            columns_.resize(2 * static_cast<std::size_t>(columns));
             for (int i = 0; i < columns; ++i) {
                 const double u = (turn_.first_x + i + 0.5) / zoom - turn_.centre_x;
-                column_x_[i] = turn_.pivot_x + u * turn_.cosine;
-                column_y_[i] = turn_.pivot_y - u * turn_.sine;
+                columns_[2 * i] = turn_.pivot_x + u * turn_.cosine;
+                columns_[2 * i + 1] = turn_.pivot_y - u * turn_.sine;
             }
             // The outline: where a sample can reach a drawn pixel, which is
             // within one image pixel of the drawn pixels' box (with a little
@@ -298,58 +397,22 @@ void ElementDrawing::draw_image(Canvas& canvas, const CanvasRegion& region, cons
 void ElementDrawing::draw_needle(Canvas& canvas, const CanvasRegion& region, int zoom) const {
     const int top = std::max(footprint_.rect.y, region.first_row());
     const int bottom = std::min(footprint_.rect.y + footprint_.rect.height - 1, region.last_row());
-    const unsigned last_column = static_cast<unsigned>(padded_width_ - 2);  // x0 + 1 at most
-    const unsigned last_row = static_cast<unsigned>(padded_height_ - 2);
-    const std::uint32_t* image = premultiplied_.data();
-    const int stride = padded_width_;
+    NeedleRun run;
+    run.words = premultiplied_.data();
+    run.channels = channels_.data();
+    run.stride = padded_width_;
+    run.last_column = static_cast<unsigned>(padded_width_ - 2);
+    run.last_row = static_cast<unsigned>(padded_height_ - 2);
+    run.columns = columns_.data();
+    run.first_x = turn_.first_x;
     for (int cy = top; cy <= bottom; ++cy) {
         const Span outline = footprint_.rows[cy - footprint_.rect.y];
         if (outline.empty() || region.row(cy).empty()) continue;
         const double v = (cy + 0.5) / zoom - turn_.centre_y;
-        const double row_x = v * turn_.sine;
-        const double row_y = v * turn_.cosine;
+        run.row_x = v * turn_.sine;
+        run.row_y = v * turn_.cosine;
         Rgb* target = canvas.row(cy);
-        for_each_overlap(region.row(cy), outline, [&](int from, int to) {
-            for (int cx = from; cx < to; ++cx) {
-                const double image_x = column_x_[cx - turn_.first_x] + row_x;
-                const double image_y = column_y_[cx - turn_.first_x] + row_y;
-                const int x0 = floor_int(image_x);
-                const int y0 = floor_int(image_y);
-                // The four neighbours (x0, y0) to (x0 + 1, y0 + 1), at
-                // (x0 + 1, y0 + 1) of the bordered image.
-                const unsigned column = static_cast<unsigned>(x0 + 1);
-                const unsigned row = static_cast<unsigned>(y0 + 1);
-                if (column > last_column || row > last_row) continue;
-                const std::uint32_t* at = image + row * stride + column;
-                const std::uint32_t n00 = at[0], n10 = at[1], n01 = at[stride], n11 = at[stride + 1];
-                if ((n00 | n10 | n01 | n11) == 0) continue;
-                if (n00 == n10 && n00 == n01 && n00 == n11) {
-                    target[cx] = colour_of(n00);
-                    continue;
-                }
-                // The plain renderer's blend, term by term in its order.
-                const double fraction_x = image_x - x0;
-                const double fraction_y = image_y - y0;
-                double red = 0, green = 0, blue = 0, coverage = 0;
-                const std::uint32_t neighbours[4] = {n00, n10, n01, n11};
-                for (int n = 0; n < 4; ++n) {
-                    const std::uint32_t word = neighbours[n];
-                    if (word == 0) continue;
-                    const int nx = n & 1, ny = n >> 1;
-                    const double weight = (nx ? fraction_x : 1.0 - fraction_x) * (ny ? fraction_y : 1.0 - fraction_y);
-                    const Rgb colour = colour_of(word);
-                    red += colour.r * weight;
-                    green += colour.g * weight;
-                    blue += colour.b * weight;
-                    coverage += weight;
-                }
-                if (coverage <= 1e-9) continue;
-                const Rgb below = target[cx];
-                const double rest = 1.0 - coverage;
-                target[cx] = {channel(red + below.r * rest), channel(green + below.g * rest),
-                              channel(blue + below.b * rest)};
-            }
-        });
+        for_each_overlap(region.row(cy), outline, [&](int from, int to) { draw_needle_run(run, target, from, to); });
     }
 }
 

@@ -113,19 +113,20 @@ private:
     mutable std::map<int, std::vector<Rgb>> widened_rows_;
 
     // Needle: premultiplied image in a one-pixel transparent border, as
-    // prepared for black transparent or not; the box of its drawn pixels.
+    // prepared for black transparent or not, once as a word per pixel and
+    // once as four doubles per pixel; the box of its drawn pixels.
     std::vector<std::uint32_t> premultiplied_;
+    std::vector<double> channels_;
     int padded_width_ = 0;
     int padded_height_ = 0;
     bool prepared_transparent_ = false;
     bool has_drawn_pixels_ = false;
     int drawn_left_ = 0, drawn_right_ = 0, drawn_top_ = 0, drawn_bottom_ = 0;  // inclusive
     // Needle as last taken: its turn, and per canvas column of its box the
-    // first part of each sample coordinate (pivot_x + u * cosine,
-    // pivot_y - u * sine).
+    // first part of each sample coordinate, (pivot_x + u * cosine,
+    // pivot_y - u * sine) in turn.
     NeedleTurn turn_{};
-    std::vector<double> column_x_;
-    std::vector<double> column_y_;
+    std::vector<double> columns_;
 
     // Moving image: the runs of each mask row that show the strip; as last
     // taken, the strip column under each canvas column of the window and the
