@@ -180,11 +180,15 @@ ElementDrawing::ElementDrawing(const ElementState& state) : element_(state.eleme
     }
 }
 
-bool ElementDrawing::Look::same_as(const Look& other) const {
+bool ElementDrawing::Look::same_but_offsets(const Look& other) const {
     return shown == other.shown && black_transparent == other.black_transparent &&
            position.x == other.position.x && position.y == other.position.y && pivot.x == other.pivot.x &&
-           pivot.y == other.pivot.y && same_double(angle, other.angle) && same_double(offset_x, other.offset_x) &&
-           same_double(offset_y, other.offset_y) && text == other.text && text_attributes == other.text_attributes;
+           pivot.y == other.pivot.y && same_double(angle, other.angle) && text == other.text &&
+           text_attributes == other.text_attributes;
+}
+
+bool ElementDrawing::Look::same_as(const Look& other) const {
+    return same_but_offsets(other) && same_double(offset_x, other.offset_x) && same_double(offset_y, other.offset_y);
 }
 
 ElementDrawing::Look ElementDrawing::look_of(const ElementState& state) const {
@@ -226,10 +230,35 @@ void ElementDrawing::Footprint::add_to(CanvasRegion& region) const {
     for (std::size_t i = 0; i < rows.size(); ++i) region.add(rect.y + static_cast<int>(i), rows[i]);
 }
 
+void ElementDrawing::strip_pixels(const ElementState& state, const Look& look, int zoom, std::vector<int>& columns,
+                                  std::vector<int>& rows) const {
+    // The strip pixel under each canvas column and row of the window, as
+    // the plain renderer picks it.
+    columns.resize(static_cast<std::size_t>(state.mask.width()) * zoom);
+    for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
+        const int sx = floor_int(look.offset_x + (column + 0.5) / zoom);
+        columns[column] = sx >= 0 && sx < state.image.width() ? sx : -1;
+    }
+    rows.resize(static_cast<std::size_t>(state.mask.height()) * zoom);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const int sy = floor_int(look.offset_y + (row + 0.5) / zoom);
+        rows[row] = sy >= 0 && sy < state.image.height() ? sy : -1;
+    }
+}
+
 bool ElementDrawing::take_look(const ElementState& state, int zoom, int canvas_width, int canvas_height,
                                CanvasRegion& region) {
     Look look = look_of(state);
     if (taken_ && look.same_as(look_)) return false;
+    if (taken_ && kind_ == gauge::kMovingImage && look.shown && look.same_but_offsets(look_)) {
+        // A strip that moved less than it takes to show other strip pixels
+        // (a drum creeping by a fraction of a pixel) looks the same.
+        strip_pixels(state, look, zoom, new_strip_columns_, new_strip_rows_);
+        if (new_strip_columns_ == strip_columns_ && new_strip_rows_ == strip_rows_) {
+            look_ = std::move(look);
+            return false;
+        }
+    }
     if (taken_) footprint_.add_to(region);
     look_ = std::move(look);
     taken_ = true;
@@ -279,18 +308,7 @@ void ElementDrawing::follow_look(const ElementState& state, int zoom, int canvas
         case gauge::kMovingImage: {
             footprint_.rect = {element.position.x * zoom, element.position.y * zoom, state.mask.width() * zoom,
                                state.mask.height() * zoom};
-            // The strip pixel under each canvas column and row of the window,
-            // as the plain renderer picks it.
-            strip_columns_.resize(static_cast<std::size_t>(state.mask.width()) * zoom);
-            for (int column = 0; column < static_cast<int>(strip_columns_.size()); ++column) {
-                const int sx = floor_int(look_.offset_x + (column + 0.5) / zoom);
-                strip_columns_[column] = sx >= 0 && sx < state.image.width() ? sx : -1;
-            }
-            strip_rows_.resize(static_cast<std::size_t>(state.mask.height()) * zoom);
-            for (int row = 0; row < static_cast<int>(strip_rows_.size()); ++row) {
-                const int sy = floor_int(look_.offset_y + (row + 0.5) / zoom);
-                strip_rows_[row] = sy >= 0 && sy < state.image.height() ? sy : -1;
-            }
+            strip_pixels(state, look_, zoom, strip_columns_, strip_rows_);
             break;
         }
         case gauge::kTextField:

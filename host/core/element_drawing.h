@@ -13,8 +13,10 @@
 //
 // The look (what decides the element's pixels) is taken at every frame and
 // compared with the one last drawn: shown or hidden, black transparency,
-// position and pivot, and by kind the needle's angle, the strip's offsets,
-// or the text with everything that goes into drawing its box. Only when the
+// position and pivot, and by kind the needle's angle, the strip pixels
+// shown in the window (its offsets, and when they changed, which strip pixel
+// each canvas row and column shows), or the text with everything that goes
+// into drawing its box. Only when the
 // look changed is what follows from it worked out again: the needle's turn
 // and its per-column sample coordinates, the strip's per-column and per-row
 // strip pixels, the text's drawn box, and the footprint (the canvas pixels
@@ -80,6 +82,7 @@ private:
         std::array<char, kTextBufferSize> text{};
         std::array<std::uint8_t, kTextLookEnd - kTextLookBegin> text_attributes{};
         bool same_as(const Look& other) const;
+        bool same_but_offsets(const Look& other) const;
     };
 
     // The canvas pixels the element covers: a rectangle, or for a needle the
@@ -91,6 +94,8 @@ private:
     };
 
     Look look_of(const ElementState& state) const;
+    void strip_pixels(const ElementState& state, const Look& look, int zoom, std::vector<int>& columns,
+                      std::vector<int>& rows) const;
     void follow_look(const ElementState& state, int zoom, int canvas_width, int canvas_height);
     void prepare_needle(const Bitmap& image, bool black_transparent);
     const Rgb* image_row(const Bitmap& image, int zoom, int y) const;
@@ -134,6 +139,8 @@ private:
     std::vector<std::vector<Span>> window_runs_;
     std::vector<int> strip_columns_;
     std::vector<int> strip_rows_;
+    std::vector<int> new_strip_columns_;  // the same for a look being taken
+    std::vector<int> new_strip_rows_;
 
     // Text field as last taken: its drawn box.
     std::shared_ptr<const Canvas> box_;
