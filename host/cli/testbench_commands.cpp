@@ -19,13 +19,14 @@ const char kTestbenchUsage[] =
     "\n"
     "Test bench:\n"
     "  panelhost run SCRIPT [--frames DIR] [--modules DIR] [--quiet]\n"
-    "  panelhost window [SCRIPT] [--modules DIR] [--rate HZ] [--status FILE] [--close-after SECONDS]\n"
+    "  panelhost window [SCRIPT] [--modules DIR] [--rate HZ] [--zoom Z] [--status FILE] [--close-after SECONDS]\n"
     "\n"
     "run flies a flight script (see README, \"Test bench\") and writes its frames as\n"
     "DIR/frame-0001.png and on; a frame with a label is also written as DIR/LABEL.png.\n"
     "window shows the panel in a window (after the script's steps, if one is given;\n"
-    "else Corvane and Brisolt side by side). Modules named in a script are looked\n"
-    "for in DIR (default: the folder of panelhost.exe).\n";
+    "else Corvane and Brisolt side by side), Z times as large (a whole number, 1 by\n"
+    "default). Modules named in a script are looked for in DIR (default: the folder\n"
+    "of panelhost.exe).\n";
 
 namespace {
 
@@ -77,6 +78,7 @@ struct Arguments {
     std::string status;
     bool quiet = false;
     int rate_hz = 18;
+    int zoom = 1;
     double close_after = 0;
 };
 
@@ -105,6 +107,11 @@ Arguments parse_arguments(int argc, char** argv, bool script_needed) {
             arguments.status = value();
         } else if (arg == "--rate" && command == "window") {
             arguments.rate_hz = static_cast<int>(number(value()));
+        } else if (arg == "--zoom" && command == "window") {
+            const std::string text = value();
+            const auto zoom = read_whole_number(text);
+            if (!zoom || *zoom < 1) throw HostError(command + " " + arg + ": \"" + text + "\" is not a whole number of 1 or more");
+            arguments.zoom = *zoom;
         } else if (arg == "--close-after" && command == "window") {
             arguments.close_after = number(value());
         } else if (arg.rfind("--", 0) == 0 || !arguments.script.empty()) {
@@ -162,6 +169,7 @@ int window_command(int argc, char** argv) {
     runner.start_gauges();
     WindowOptions options;
     options.rate_hz = arguments.rate_hz;
+    options.zoom = arguments.zoom;
     options.status_path = arguments.status;
     options.close_after_seconds = arguments.close_after;
     options.title = "Panel host - " + (arguments.script.empty() ? std::string("Corvane and Brisolt") : arguments.script);
