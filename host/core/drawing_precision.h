@@ -61,4 +61,7 @@ inline int floor_int(double x) {
     return nearest > x ? nearest - 1 : nearest;
 }
 
+// The smallest whole number not below x, likewise.
+inline int ceil_int(double x) { return -floor_int(-x); }
+
 }  // namespace host

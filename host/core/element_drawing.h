@@ -8,7 +8,7 @@
 //     copying runs rather than testing pixel after pixel;
 //   - needle: its image premultiplied (colour and coverage in one word, 0
 //     where transparent) inside a border of transparent pixels, so a sample
-//     needs no bounds test, and the box of its drawn pixels;
+//     needs no bounds test, and the convex outline of its drawn pixels;
 //   - moving image: the runs of each mask row that let the strip show.
 //
 // The look (what decides the element's pixels) is taken at every frame and
@@ -24,11 +24,11 @@
 //
 // Drawing gives exactly the pixels of the plain renderer (renderer.h) inside
 // the region: every coordinate and blend is computed with the same
-// operations on the same doubles, and only where the result is certain
-// without them is a short cut taken (a needle pixel whose four neighbours
-// are all transparent is left alone; one whose four neighbours are the same
-// opaque colour takes that colour, as the blend of four equal colours with
-// weights summing to one always rounds back to it).
+// operations on the same doubles (a needle's on the SSE2 unit, which rounds
+// each to a double just as the x87 does at double precision), and only where
+// the result is certain without them is a short cut taken: a needle pixel
+// whose four neighbours are all transparent is left alone, and a canvas row
+// is sampled only inside the needle's turned outline.
 #pragma once
 
 #include <array>
@@ -46,6 +46,11 @@ namespace host {
 
 class ElementDrawing {
 public:
+    struct Corner {
+        double x;
+        double y;
+    };
+
     explicit ElementDrawing(const ElementState& state);
 
     const gauge::Element* element() const { return element_; }
@@ -53,9 +58,9 @@ public:
     void forget_look() { taken_ = false; }
 
     // Takes the element's look as it stands. Returns true, and adds both the
-    // footprint it had and the one it has now to `region`, when the look
-    // differs from the one last taken (always the first time).
-    bool take_look(const ElementState& state, int zoom, int canvas_width, int canvas_height, CanvasRegion& region);
+    // footprint it had and the one it has now to `region` (unless null), when
+    // the look differs from the one last taken (always the first time).
+    bool take_look(const ElementState& state, int zoom, int canvas_width, int canvas_height, CanvasRegion* region);
 
     // Draws the element as last taken, inside `region` only. `onto_black`:
     // the canvas under the element is black (it is the first thing drawn),
@@ -119,19 +124,22 @@ private:
 
     // Needle: premultiplied image in a one-pixel transparent border, as
     // prepared for black transparent or not, once as a word per pixel and
-    // once as four doubles per pixel; the box of its drawn pixels.
+    // once as four doubles per pixel.
     std::vector<std::uint32_t> premultiplied_;
     std::vector<double> channels_;
     int padded_width_ = 0;
     int padded_height_ = 0;
     bool prepared_transparent_ = false;
-    bool has_drawn_pixels_ = false;
-    int drawn_left_ = 0, drawn_right_ = 0, drawn_top_ = 0, drawn_bottom_ = 0;  // inclusive
+    // The corners of the convex outline, in image pixels, within which a
+    // sample can reach a drawn pixel (none when nothing is drawn).
+    std::vector<Corner> outline_;
     // Needle as last taken: its turn, and per canvas column of its box the
     // first part of each sample coordinate, (pivot_x + u * cosine,
     // pivot_y - u * sine) in turn.
     NeedleTurn turn_{};
     std::vector<double> columns_;
+    std::vector<Corner> turned_outline_;  // room for working out the footprint
+    std::vector<Corner> outline_ends_;
 
     // Moving image: the runs of each mask row that show the strip; as last
     // taken, the strip column under each canvas column of the window and the

@@ -48,7 +48,9 @@ void FrameRenderer::draw(Canvas& canvas, const ElementTree& tree, int zoom) {
     }
 
     region_.reset(width, height);
-    for (std::size_t i = 0; i < states.size(); ++i) elements_[i].take_look(states[i], zoom, width, height, region_);
+    // When everything is redrawn, what changed needs no record.
+    CanvasRegion* changes = everything ? nullptr : &region_;
+    for (std::size_t i = 0; i < states.size(); ++i) elements_[i].take_look(states[i], zoom, width, height, changes);
     if (everything) region_.add_all();
     ++frames_;
     zoom_ = zoom;
