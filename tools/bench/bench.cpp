@@ -8,7 +8,10 @@
 //     readings changed, as at a gauge's first frame;
 //   - unchanged frame: nothing changed since the last frame;
 //   - cruise frame: every needle at rest, the airspeed creeping 0.1 kt and
-//     the fuel falling 1 lb per update.
+//     the fuel falling 1 lb per update;
+// and for a gauge with text fields, drawing one field's box with a text not
+// drawn before (GDI's work, which a frame pays for each readout that changes
+// to a text not seen lately).
 // Each stands beside a baseline measured in the same run: copying the pixels
 // of one of that gauge's frames at the same zoom. The ratios are what to
 // compare from machine to machine. Then each module's size against its
@@ -30,6 +33,7 @@
 #include "canvas.h"
 #include "host_error.h"
 #include "panel.h"
+#include "text_drawing.h"
 #include "pe_file.h"
 
 namespace {
@@ -41,6 +45,7 @@ constexpr int kUnchangedPerRound = 2000;
 constexpr int kCruisePerRound = 500;
 constexpr int kCopiesPerRound = 2000;
 constexpr int kFullRedrawReadings = 20;
+constexpr int kNewTextsPerRound = 20;
 
 double now_seconds() {
     static const double ticks_per_second = [] {
@@ -116,6 +121,7 @@ struct ZoomCost {
     int zoom = 1;
     int width = 0, height = 0;
     double copy_us = 0, full_us = 0, unchanged_us = 0, cruise_us = 0;
+    double new_text_us = 0;  // one text field's box with a text not drawn before; 0 without text fields
 };
 
 struct Cost {
@@ -169,7 +175,8 @@ int run(const std::vector<std::string>& paths) {
     // Per gauge, and per gauge and zoom: the figure of each round.
     std::vector<std::vector<double>> updates(gauges.size()), callbacks(gauges.size());
     std::vector<std::vector<std::vector<double>>> copies(gauges.size(), std::vector<std::vector<double>>(zooms)),
-        fulls = copies, unchanged = copies, cruises = copies;
+        fulls = copies, unchanged = copies, cruises = copies, new_texts = copies;
+    int new_text_number = 0;
     for (Cost& cost : costs) cost.zooms.resize(zooms);
     std::vector<std::uint8_t> copy_target;
     int cycle = 0;
@@ -229,6 +236,18 @@ int run(const std::vector<std::string>& paths) {
                 }) - cruise_updates);
                 panel.log().clear();
 
+                // A text not drawn before, in the gauge's first text field:
+                // what a readout costs the frame in which it changes.
+                for (const host::ElementState& state : gauge.tree().elements()) {
+                    if (state.element->kind != gauge::kTextField) continue;
+                    new_texts[g][z].push_back(microseconds_each(kNewTextsPerRound, [&](int) {
+                        char text[16];
+                        std::snprintf(text, sizeof text, "%d", 10000 + new_text_number++ % 80000);
+                        host::text_field_box(state.text_field(), text, kZooms[z]);
+                    }));
+                    break;
+                }
+
                 const host::Canvas& frame = gauge.frame();
                 const std::size_t bytes = static_cast<std::size_t>(frame.width()) * frame.height() * sizeof(host::Rgb);
                 copy_target.resize(bytes);
@@ -253,6 +272,7 @@ int run(const std::vector<std::string>& paths) {
             cost.full_us = median(fulls[g][z]);
             cost.unchanged_us = median(unchanged[g][z]);
             cost.cruise_us = median(cruises[g][z]);
+            if (!new_texts[g][z].empty()) cost.new_text_us = median(new_texts[g][z]);
         }
     }
 
@@ -277,6 +297,9 @@ int run(const std::vector<std::string>& paths) {
             line(cost.name, at + "drawn frame", zoom.full_us, zoom.copy_us);
             line(cost.name, "zoom " + std::to_string(zoom.zoom) + " unchanged frame", zoom.unchanged_us, zoom.copy_us);
             line(cost.name, "zoom " + std::to_string(zoom.zoom) + " cruise frame", zoom.cruise_us, zoom.copy_us);
+            if (zoom.new_text_us > 0)
+                line(cost.name, "zoom " + std::to_string(zoom.zoom) + " text box drawn anew", zoom.new_text_us,
+                     zoom.copy_us);
         }
     }
     std::printf("Module size against its bitmap resources:\n");
