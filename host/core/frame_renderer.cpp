@@ -42,6 +42,7 @@ void FrameRenderer::draw(Canvas& canvas, const ElementTree& tree, int zoom) {
     }
     if (zoom != zoom_) valid_ = false;
     const bool everything = !valid_;
+    valid_ = false;  // until this frame is drawn to the end
     if (everything) {
         // Every look is taken afresh; nothing is compared with the last one.
         for (ElementDrawing& element : elements_) element.forget_look();
@@ -52,12 +53,14 @@ void FrameRenderer::draw(Canvas& canvas, const ElementTree& tree, int zoom) {
     CanvasRegion* changes = everything ? nullptr : &region_;
     for (std::size_t i = 0; i < states.size(); ++i) elements_[i].take_look(states[i], zoom, width, height, changes);
     if (everything) region_.add_all();
-    ++frames_;
     zoom_ = zoom;
-    valid_ = true;
     changed_ = region_.bounds();
-    if (region_.empty()) return;
+    if (!region_.empty()) paint(canvas, states, zoom);
+    valid_ = true;
+    ++frames_;
+}
 
+void FrameRenderer::paint(Canvas& canvas, const std::vector<ElementState>& states, int zoom) {
     // Black first, as on a fresh canvas, except under the background: the
     // root is drawn first, onto black, with every one of its pixels.
     const CanvasRect root = elements_.front().image_rect();

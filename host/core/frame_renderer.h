@@ -12,8 +12,8 @@
 // outside the region, whose elements all look as before, are already right.
 //
 // A frame in which nothing changed draws nothing. The first frame, a frame
-// at another zoom or of another size, and the frame after invalidate() draw
-// everything.
+// at another zoom or of another size, the frame after invalidate() and the
+// frame after one that failed part way draw everything.
 #pragma once
 
 #include <vector>
@@ -43,6 +43,9 @@ public:
     long frames() const { return frames_; }
 
 private:
+    // Draws the region afresh.
+    void paint(Canvas& canvas, const std::vector<ElementState>& states, int zoom);
+
     std::vector<ElementDrawing> elements_;
     CanvasRegion region_;
     int zoom_ = 0;
