@@ -14,17 +14,36 @@ namespace {
 
 int scaled(int pixels, double scale) { return static_cast<int>(std::lround(pixels * scale)); }
 
-// Draws `frame` into `area` of `canvas`, its pure black showing the panel's
-// `background`. When the sizes differ, each target pixel averages the frame
-// pixels whose centres fall in the part of the frame it covers.
-void draw_frame(Canvas& canvas, const Canvas& frame, const PanelRect& area, Rgb background) {
+PanelRect intersection(const PanelRect& a, const PanelRect& b) {
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+// Draws `frame` into `area` of `canvas`, only where `clip` lies, its pure
+// black showing the panel's `background`. When the sizes differ, each target
+// pixel averages the frame pixels whose centres fall in the part of the frame
+// it covers.
+void draw_frame(Canvas& canvas, const Canvas& frame, const PanelRect& area, Rgb background, const PanelRect& clip) {
+    const PanelRect drawn = intersection(intersection(area, clip), {0, 0, canvas.width(), canvas.height()});
+    if (drawn.width <= 0) return;
+    if (frame.width() == area.width && frame.height() == area.height) {
+        for (int y = drawn.y; y < drawn.y + drawn.height; ++y) {
+            const Rgb* source = frame.row(y - area.y) + (drawn.x - area.x);
+            Rgb* target = canvas.row(y) + drawn.x;
+            for (int x = 0; x < drawn.width; ++x) target[x] = source[x].is_black() ? background : source[x];
+        }
+        return;
+    }
     const double sx = static_cast<double>(frame.width()) / area.width;
     const double sy = static_cast<double>(frame.height()) / area.height;
-    for (int ty = 0; ty < area.height; ++ty) {
+    for (int ty = drawn.y - area.y; ty < drawn.y + drawn.height - area.y; ++ty) {
         const int y0 = static_cast<int>(std::ceil(ty * sy - 0.5));
         const int y1 = std::max(y0 + 1, static_cast<int>(std::ceil((ty + 1) * sy - 0.5)));
-        for (int tx = 0; tx < area.width; ++tx) {
-            if (!canvas.contains(area.x + tx, area.y + ty)) continue;
+        for (int tx = drawn.x - area.x; tx < drawn.x + drawn.width - area.x; ++tx) {
             const int x0 = static_cast<int>(std::ceil(tx * sx - 0.5));
             const int x1 = std::max(x0 + 1, static_cast<int>(std::ceil((tx + 1) * sx - 0.5)));
             int r = 0, g = 0, b = 0, n = 0;
@@ -154,10 +173,10 @@ int PanelLayout::height() const {
 std::optional<GaugePoint> PanelLayout::gauge_at(int panel_x, int panel_y) const {
     for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) {
         if (!slot->gauge->installed() || !slot->x) continue;
-        const PanelRect area = rect(*slot);
+        const PanelRect area = drawn_rect(*slot);
         if (!area.contains(panel_x, panel_y)) continue;
-        const int x = static_cast<int>(std::floor((panel_x - area.x) / slot->scale));
-        const int y = static_cast<int>(std::floor((panel_y - area.y) / slot->scale));
+        const int x = static_cast<int>(std::floor((panel_x - area.x) / (slot->scale * zoom_)));
+        const int y = static_cast<int>(std::floor((panel_y - area.y) / (slot->scale * zoom_)));
         ElementTree& tree = slot->gauge->tree();
         return GaugePoint{slot->gauge, std::min(x, tree.width() - 1), std::min(y, tree.height() - 1)};
     }
@@ -168,13 +187,72 @@ std::optional<GaugePoint> PanelLayout::gauge_at(int panel_x, int panel_y) const 
 
 namespace host {
 
-Canvas PanelLayout::compose(Rgb background) const {
-    Canvas canvas(width(), height(), background);
+void PanelLayout::set_zoom(int zoom) {
+    if (zoom < 1) throw HostError("panel: zoom " + std::to_string(zoom) + " is not a whole number of 1 or more");
+    zoom_ = zoom;
+    for (const auto& slot : slots_) {
+        Placement placement = slot.gauge->placement();
+        placement.scale = std::max(1, static_cast<int>(std::ceil(slot.scale * zoom - 1e-9)));
+        slot.gauge->set_placement(placement);
+    }
+}
+
+PanelRect PanelLayout::drawn_rect(const LayoutSlot& slot) const {
+    const PanelRect area = rect(slot);
+    ElementTree& tree = slot.gauge->tree();
+    return {area.x * zoom_, area.y * zoom_, scaled(tree.width(), slot.scale * zoom_),
+            scaled(tree.height(), slot.scale * zoom_)};
+}
+
+int PanelLayout::drawn_width() const {
+    int right = 0;
+    for (const auto& slot : slots_) {
+        const PanelRect area = drawn_rect(slot);
+        right = std::max(right, area.x + area.width);
+    }
+    return right;
+}
+
+int PanelLayout::drawn_height() const {
+    int bottom = 0;
+    for (const auto& slot : slots_) {
+        const PanelRect area = drawn_rect(slot);
+        bottom = std::max(bottom, area.y + area.height);
+    }
+    return bottom;
+}
+
+PanelRect PanelLayout::drawn_area_of(const LayoutSlot& slot, const CanvasRect& changed) const {
+    const Canvas& frame = slot.gauge->frame();
+    if (changed.empty() || frame.empty()) return {};
+    const PanelRect area = drawn_rect(slot);
+    if (frame.width() == area.width && frame.height() == area.height)
+        return intersection({area.x + changed.x, area.y + changed.y, changed.width, changed.height}, area);
+    // Every target pixel whose share of the frame can reach the changed
+    // pixels (with a pixel to spare on either side).
+    const double sx = static_cast<double>(frame.width()) / area.width;
+    const double sy = static_cast<double>(frame.height()) / area.height;
+    const int left = static_cast<int>(std::floor((changed.x - 0.5) / sx)) - 2;
+    const int right = static_cast<int>(std::ceil((changed.x + changed.width - 0.5) / sx)) + 2;
+    const int top = static_cast<int>(std::floor((changed.y - 0.5) / sy)) - 2;
+    const int bottom = static_cast<int>(std::ceil((changed.y + changed.height - 0.5) / sy)) + 2;
+    return intersection({area.x + left, area.y + top, right - left, bottom - top}, area);
+}
+
+void PanelLayout::compose_area(Canvas& canvas, const PanelRect& area, Rgb background) const {
+    const PanelRect clip = intersection(area, {0, 0, canvas.width(), canvas.height()});
+    if (clip.width <= 0) return;
+    for (int y = clip.y; y < clip.y + clip.height; ++y) std::fill_n(canvas.row(y) + clip.x, clip.width, background);
     for (const auto& slot : slots_) {
         const Canvas& frame = slot.gauge->frame();
         if (frame.empty()) continue;
-        draw_frame(canvas, frame, rect(slot), background);
+        draw_frame(canvas, frame, drawn_rect(slot), background, clip);
     }
+}
+
+Canvas PanelLayout::compose(Rgb background) const {
+    Canvas canvas(drawn_width(), drawn_height(), background);
+    compose_area(canvas, {0, 0, canvas.width(), canvas.height()}, background);
     return canvas;
 }
 

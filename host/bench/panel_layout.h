@@ -78,16 +78,35 @@ public:
     int width() const;
     int height() const;
 
-    // The gauge pixel under a panel pixel (gauges placed later lie on top),
-    // or nothing where no gauge is.
+    // The zoom at which the panel is drawn (1 at first): every place and
+    // size on the drawn panel is `zoom` times as large, and every gauge is
+    // drawn at the next whole zoom up of its scale times `zoom` (gauges
+    // placed later are drawn for zoom 1 until the zoom is set again).
+    void set_zoom(int zoom);
+    int zoom() const { return zoom_; }
+    // Where the gauge stands on the drawn panel and how large it is drawn
+    // there, in drawn pixels (at zoom 1 the same as rect()); the drawn
+    // panel's size.
+    PanelRect drawn_rect(const LayoutSlot& slot) const;
+    int drawn_width() const;
+    int drawn_height() const;
+
+    // The gauge pixel under a pixel of the drawn panel (gauges placed later
+    // lie on top), or nothing where no gauge is.
     std::optional<GaugePoint> gauge_at(int panel_x, int panel_y) const;
 
-    // The panel as last drawn: each gauge's last frame at its place and
-    // size, later gauges over earlier ones. The panel's `background` shows
-    // where no gauge is and through the pure black of the frames, the
-    // transparent colour of the gauges' bitmaps. A frame drawn larger than
-    // the placed size is scaled down by averaging.
+    // The panel as last drawn, at the layout's zoom: each gauge's last
+    // frame at its place and size, later gauges over earlier ones. The
+    // panel's `background` shows where no gauge is and through the pure
+    // black of the frames, the transparent colour of the gauges' bitmaps. A
+    // frame drawn larger than the placed size is scaled down by averaging.
     Canvas compose(Rgb background = kPanelColour) const;
+    // The same for `area` of `canvas` (a picture of the whole drawn panel)
+    // alone.
+    void compose_area(Canvas& canvas, const PanelRect& area, Rgb background = kPanelColour) const;
+    // The part of the drawn panel that shows the pixels `changed` of the
+    // gauge's frame.
+    PanelRect drawn_area_of(const LayoutSlot& slot, const CanvasRect& changed) const;
 
     Panel& panel() const { return panel_; }
 
@@ -99,6 +118,7 @@ private:
     // Where the next gauge placed without a position will stand.
     long long next_left_ = 0;
     long long next_top_ = 0;
+    int zoom_ = 1;
 };
 
 }  // namespace host
