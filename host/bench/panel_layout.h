@@ -27,13 +27,8 @@ class Panel;
 // The panel's own colour, behind and between the gauges.
 constexpr Rgb kPanelColour = {52, 56, 60};
 
-struct PanelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
-};
+// A rectangle of the panel, in panel pixels.
+using PanelRect = CanvasRect;
 
 struct LayoutSlot {
     Gauge* gauge = nullptr;

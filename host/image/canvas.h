@@ -26,8 +26,19 @@ struct CanvasRect {
     int width = 0;
     int height = 0;
     bool empty() const { return width <= 0 || height <= 0; }
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
     bool operator==(const CanvasRect&) const = default;
 };
+
+// The pixels both rectangles hold; empty (all 0) when they do not meet.
+inline CanvasRect intersection(const CanvasRect& a, const CanvasRect& b) {
+    const int left = a.x > b.x ? a.x : b.x;
+    const int top = a.y > b.y ? a.y : b.y;
+    const int right = a.x + a.width < b.x + b.width ? a.x + a.width : b.x + b.width;
+    const int bottom = a.y + a.height < b.y + b.height ? a.y + a.height : b.y + b.height;
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
 
 class Canvas {
 public:
