@@ -7,62 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "dib_surface.h"
 #include "host_error.h"
 #include "meanings.h"
 
 namespace host {
 
 namespace {
-
-// A memory device context with a 32-bit top-down DIB section selected.
-class DrawingSurface {
-public:
-    DrawingSurface(int width, int height) : width_(width), height_(height) {
-        dc_ = CreateCompatibleDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top-down rows
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap_ = dc_ ? CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-        if (!bitmap_) {
-            if (dc_) DeleteDC(dc_);
-            throw HostError("text drawing: cannot create a " + std::to_string(width) + " x " +
-                            std::to_string(height) + " drawing surface");
-        }
-        pixels_ = static_cast<std::uint32_t*>(bits);
-        previous_ = SelectObject(dc_, bitmap_);
-    }
-    ~DrawingSurface() {
-        SelectObject(dc_, previous_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    DrawingSurface(const DrawingSurface&) = delete;
-    DrawingSurface& operator=(const DrawingSurface&) = delete;
-
-    HDC dc() const { return dc_; }
-    void fill(COLORREF colour) {
-        const std::uint32_t pixel = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-        for (int i = 0; i < width_ * height_; ++i) pixels_[i] = pixel;
-    }
-    Rgb at(int x, int y) const {
-        const std::uint32_t pixel = pixels_[y * width_ + x];
-        return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                static_cast<std::uint8_t>(pixel)};
-    }
-
-private:
-    int width_;
-    int height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-    std::uint32_t* pixels_ = nullptr;
-};
 
 class Font {
 public:
@@ -105,14 +56,14 @@ int font_height(HDC dc, const gauge::TextField& field, int zoom) {
 }  // namespace
 
 int text_field_font_height(const gauge::TextField& field, int zoom) {
-    DrawingSurface surface(1, 1);
+    DibSurface surface(1, 1, "text drawing");
     return font_height(surface.dc(), field, zoom);
 }
 
 namespace {
 
 // The surface's pixels as a canvas.
-Canvas canvas_of(const DrawingSurface& surface, int width, int height) {
+Canvas canvas_of(const DibSurface& surface, int width, int height) {
     Canvas drawn(width, height);
     for (int y = 0; y < height; ++y) {
         Rgb* row = drawn.row(y);
@@ -122,7 +73,7 @@ Canvas canvas_of(const DrawingSurface& surface, int width, int height) {
 }
 
 // Draws `text` in a box on `surface`, whose font is selected.
-void draw_on(DrawingSurface& surface, const gauge::TextField& field, const char* text, int width, int height) {
+void draw_on(DibSurface& surface, const gauge::TextField& field, const char* text, int width, int height) {
     surface.fill(field.colors[1]);
     SetBkMode(surface.dc(), TRANSPARENT);
     SetTextColor(surface.dc(), field.colors[0]);
@@ -149,7 +100,7 @@ public:
     BoxPainter(const gauge::TextField& field, int zoom)
         : width_(field.box_width * zoom),
           height_(field.box_height * zoom),
-          surface_(width_, height_),
+          surface_(width_, height_, "text drawing"),
           font_(field, font_height(surface_.dc(), field, zoom)) {
         previous_font_ = SelectObject(surface_.dc(), font_.handle());
     }
@@ -165,7 +116,7 @@ public:
 private:
     int width_;
     int height_;
-    DrawingSurface surface_;
+    DibSurface surface_;
     Font font_;
     HGDIOBJ previous_font_ = nullptr;
 };
@@ -175,7 +126,7 @@ private:
 Canvas draw_text_box(const gauge::TextField& field, const char* text, int zoom) {
     const int width = field.box_width * zoom;
     const int height = field.box_height * zoom;
-    DrawingSurface surface(width, height);
+    DibSurface surface(width, height, "text drawing");
     Font font(field, font_height(surface.dc(), field, zoom));
     HGDIOBJ previous = SelectObject(surface.dc(), font.handle());
     draw_on(surface, field, text, width, height);

@@ -5,11 +5,13 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <vector>
 
 #include "canvas.h"
+#include "dib_surface.h"
 #include "file_writer.h"
 #include "quantities.h"
 #include "host_error.h"
@@ -48,58 +50,23 @@ struct HeldButton {
 // copies the part of it the system asks for.
 class BackBuffer {
 public:
-    BackBuffer() = default;
-    ~BackBuffer() { release(); }
-    BackBuffer(const BackBuffer&) = delete;
-    BackBuffer& operator=(const BackBuffer&) = delete;
-
     void create(int width, int height) {
-        release();
-        dc_ = CreateCompatibleDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top-down rows
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap_ = dc_ ? CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-        if (!bitmap_) throw HostError("panel window: cannot make a drawing surface of " + std::to_string(width) +
-                                      " x " + std::to_string(height));
-        previous_ = SelectObject(dc_, bitmap_);
-        pixels_ = static_cast<std::uint32_t*>(bits);
-        width_ = width;
-        height_ = height;
+        surface_.reset();
+        surface_ = std::make_unique<DibSurface>(width, height, "panel window");
     }
-    HDC dc() const { return dc_; }
+    HDC dc() const { return surface_->dc(); }
     // Copies `area` of the panel picture, which stands at (left, top).
     void show(const Canvas& panel, const PanelRect& area, int left, int top) {
         GdiFlush();
         for (int y = area.y; y < area.y + area.height; ++y) {
             const Rgb* source = panel.row(y);
-            std::uint32_t* target = pixels_ + static_cast<std::size_t>(top + y) * width_ + left;
-            for (int x = area.x; x < area.x + area.width; ++x)
-                target[x] = (source[x].r << 16) | (source[x].g << 8) | source[x].b;
+            std::uint32_t* target = surface_->row(top + y) + left;
+            for (int x = area.x; x < area.x + area.width; ++x) target[x] = DibSurface::pixel(source[x]);
         }
     }
 
 private:
-    void release() {
-        if (!dc_) return;
-        SelectObject(dc_, previous_);
-        if (bitmap_) DeleteObject(bitmap_);
-        DeleteDC(dc_);
-        dc_ = nullptr;
-        bitmap_ = nullptr;
-    }
-
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-    std::uint32_t* pixels_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
+    std::unique_ptr<DibSurface> surface_;
 };
 
 class PanelWindow {
