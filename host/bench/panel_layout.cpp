@@ -104,23 +104,19 @@ PanelRect PanelLayout::rect(const LayoutSlot& slot) const {
     return {*slot.x, *slot.y, scaled(tree.width(), slot.scale), scaled(tree.height(), slot.scale)};
 }
 
-int PanelLayout::width() const {
+CanvasRect PanelLayout::bounds(PanelRect (PanelLayout::*rect_of)(const LayoutSlot&) const) const {
     int right = 0;
-    for (const auto& slot : slots_) {
-        const PanelRect area = rect(slot);
-        right = std::max(right, area.x + area.width);
-    }
-    return right;
-}
-
-int PanelLayout::height() const {
     int bottom = 0;
     for (const auto& slot : slots_) {
-        const PanelRect area = rect(slot);
+        const PanelRect area = (this->*rect_of)(slot);
+        right = std::max(right, area.x + area.width);
         bottom = std::max(bottom, area.y + area.height);
     }
-    return bottom;
+    return {0, 0, right, bottom};
 }
+
+int PanelLayout::width() const { return bounds(&PanelLayout::rect).width; }
+int PanelLayout::height() const { return bounds(&PanelLayout::rect).height; }
 
 std::optional<GaugePoint> PanelLayout::gauge_at(int panel_x, int panel_y) const {
     for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) {
@@ -156,23 +152,8 @@ PanelRect PanelLayout::drawn_rect(const LayoutSlot& slot) const {
             scaled(tree.height(), slot.scale * zoom_)};
 }
 
-int PanelLayout::drawn_width() const {
-    int right = 0;
-    for (const auto& slot : slots_) {
-        const PanelRect area = drawn_rect(slot);
-        right = std::max(right, area.x + area.width);
-    }
-    return right;
-}
-
-int PanelLayout::drawn_height() const {
-    int bottom = 0;
-    for (const auto& slot : slots_) {
-        const PanelRect area = drawn_rect(slot);
-        bottom = std::max(bottom, area.y + area.height);
-    }
-    return bottom;
-}
+int PanelLayout::drawn_width() const { return bounds(&PanelLayout::drawn_rect).width; }
+int PanelLayout::drawn_height() const { return bounds(&PanelLayout::drawn_rect).height; }
 
 PanelRect PanelLayout::drawn_area_of(const LayoutSlot& slot, const CanvasRect& changed) const {
     const Canvas& frame = slot.gauge->frame();

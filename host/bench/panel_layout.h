@@ -107,6 +107,9 @@ public:
 
 private:
     void check_size(const LayoutSlot& slot);
+    // From the panel's top-left corner to just past the right-most and
+    // lowest of the gauges' rectangles, as `rect_of` gives them.
+    CanvasRect bounds(PanelRect (PanelLayout::*rect_of)(const LayoutSlot&) const) const;
 
     Panel& panel_;
     std::vector<LayoutSlot> slots_;
