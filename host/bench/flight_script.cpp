@@ -24,11 +24,9 @@ std::vector<std::string> split(std::string_view text) {
 }
 
 std::string step_names() {
-    std::string names;
-    const auto& types = step_types();
-    for (std::size_t i = 0; i < types.size(); ++i)
-        names += std::string(i == 0 ? "" : i + 1 == types.size() ? " or " : ", ") + types[i].name;
-    return names;
+    std::vector<std::string> names;
+    for (const auto& type : step_types()) names.push_back(type.name);
+    return listed(names);
 }
 
 }  // namespace

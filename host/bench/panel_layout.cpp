@@ -7,42 +7,13 @@
 
 #include "host_error.h"
 #include "panel.h"
+#include "scaling.h"
 
 namespace host {
 
 namespace {
 
 int scaled(int pixels, double scale) { return static_cast<int>(std::lround(pixels * scale)); }
-
-// Draws `frame` into `area` of `canvas`, its pure black showing the panel's
-// `background`. When the sizes differ, each target pixel averages the frame
-// pixels whose centres fall in the part of the frame it covers.
-void draw_frame(Canvas& canvas, const Canvas& frame, const PanelRect& area, Rgb background) {
-    const double sx = static_cast<double>(frame.width()) / area.width;
-    const double sy = static_cast<double>(frame.height()) / area.height;
-    for (int ty = 0; ty < area.height; ++ty) {
-        const int y0 = static_cast<int>(std::ceil(ty * sy - 0.5));
-        const int y1 = std::max(y0 + 1, static_cast<int>(std::ceil((ty + 1) * sy - 0.5)));
-        for (int tx = 0; tx < area.width; ++tx) {
-            if (!canvas.contains(area.x + tx, area.y + ty)) continue;
-            const int x0 = static_cast<int>(std::ceil(tx * sx - 0.5));
-            const int x1 = std::max(x0 + 1, static_cast<int>(std::ceil((tx + 1) * sx - 0.5)));
-            int r = 0, g = 0, b = 0, n = 0;
-            for (int y = std::max(0, y0); y < std::min(y1, frame.height()); ++y)
-                for (int x = std::max(0, x0); x < std::min(x1, frame.width()); ++x) {
-                    const Rgb c = frame.at(x, y).is_black() ? background : frame.at(x, y);
-                    r += c.r;
-                    g += c.g;
-                    b += c.b;
-                    ++n;
-                }
-            if (n == 0) continue;
-            canvas.set(area.x + tx, area.y + ty,
-                       {static_cast<std::uint8_t>((r + n / 2) / n), static_cast<std::uint8_t>((g + n / 2) / n),
-                        static_cast<std::uint8_t>((b + n / 2) / n)});
-        }
-    }
-}
 
 }  // namespace
 
@@ -133,31 +104,27 @@ PanelRect PanelLayout::rect(const LayoutSlot& slot) const {
     return {*slot.x, *slot.y, scaled(tree.width(), slot.scale), scaled(tree.height(), slot.scale)};
 }
 
-int PanelLayout::width() const {
+CanvasRect PanelLayout::bounds(PanelRect (PanelLayout::*rect_of)(const LayoutSlot&) const) const {
     int right = 0;
-    for (const auto& slot : slots_) {
-        const PanelRect area = rect(slot);
-        right = std::max(right, area.x + area.width);
-    }
-    return right;
-}
-
-int PanelLayout::height() const {
     int bottom = 0;
     for (const auto& slot : slots_) {
-        const PanelRect area = rect(slot);
+        const PanelRect area = (this->*rect_of)(slot);
+        right = std::max(right, area.x + area.width);
         bottom = std::max(bottom, area.y + area.height);
     }
-    return bottom;
+    return {0, 0, right, bottom};
 }
+
+int PanelLayout::width() const { return bounds(&PanelLayout::rect).width; }
+int PanelLayout::height() const { return bounds(&PanelLayout::rect).height; }
 
 std::optional<GaugePoint> PanelLayout::gauge_at(int panel_x, int panel_y) const {
     for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) {
         if (!slot->gauge->installed() || !slot->x) continue;
-        const PanelRect area = rect(*slot);
+        const PanelRect area = drawn_rect(*slot);
         if (!area.contains(panel_x, panel_y)) continue;
-        const int x = static_cast<int>(std::floor((panel_x - area.x) / slot->scale));
-        const int y = static_cast<int>(std::floor((panel_y - area.y) / slot->scale));
+        const int x = static_cast<int>(std::floor((panel_x - area.x) / (slot->scale * zoom_)));
+        const int y = static_cast<int>(std::floor((panel_y - area.y) / (slot->scale * zoom_)));
         ElementTree& tree = slot->gauge->tree();
         return GaugePoint{slot->gauge, std::min(x, tree.width() - 1), std::min(y, tree.height() - 1)};
     }
@@ -168,13 +135,57 @@ std::optional<GaugePoint> PanelLayout::gauge_at(int panel_x, int panel_y) const 
 
 namespace host {
 
-Canvas PanelLayout::compose(Rgb background) const {
-    Canvas canvas(width(), height(), background);
+void PanelLayout::set_zoom(int zoom) {
+    if (zoom < 1) throw HostError("panel: zoom " + std::to_string(zoom) + " is not a whole number of 1 or more");
+    zoom_ = zoom;
+    for (const auto& slot : slots_) {
+        Placement placement = slot.gauge->placement();
+        placement.scale = std::max(1, static_cast<int>(std::ceil(slot.scale * zoom - 1e-9)));
+        slot.gauge->set_placement(placement);
+    }
+}
+
+PanelRect PanelLayout::drawn_rect(const LayoutSlot& slot) const {
+    const PanelRect area = rect(slot);
+    ElementTree& tree = slot.gauge->tree();
+    return {area.x * zoom_, area.y * zoom_, scaled(tree.width(), slot.scale * zoom_),
+            scaled(tree.height(), slot.scale * zoom_)};
+}
+
+int PanelLayout::drawn_width() const { return bounds(&PanelLayout::drawn_rect).width; }
+int PanelLayout::drawn_height() const { return bounds(&PanelLayout::drawn_rect).height; }
+
+PanelRect PanelLayout::drawn_area_of(const LayoutSlot& slot, const CanvasRect& changed) const {
+    const Canvas& frame = slot.gauge->frame();
+    if (changed.empty() || frame.empty()) return {};
+    const PanelRect area = drawn_rect(slot);
+    if (frame.width() == area.width && frame.height() == area.height)
+        return intersection({area.x + changed.x, area.y + changed.y, changed.width, changed.height}, area);
+    // Every target pixel whose share of the frame can reach the changed
+    // pixels (with a pixel to spare on either side).
+    const double sx = static_cast<double>(frame.width()) / area.width;
+    const double sy = static_cast<double>(frame.height()) / area.height;
+    const int left = static_cast<int>(std::floor((changed.x - 0.5) / sx)) - 2;
+    const int right = static_cast<int>(std::ceil((changed.x + changed.width - 0.5) / sx)) + 2;
+    const int top = static_cast<int>(std::floor((changed.y - 0.5) / sy)) - 2;
+    const int bottom = static_cast<int>(std::ceil((changed.y + changed.height - 0.5) / sy)) + 2;
+    return intersection({area.x + left, area.y + top, right - left, bottom - top}, area);
+}
+
+void PanelLayout::compose_area(Canvas& canvas, const PanelRect& area, Rgb background) const {
+    const PanelRect clip = intersection(area, {0, 0, canvas.width(), canvas.height()});
+    if (clip.width <= 0) return;
+    for (int y = clip.y; y < clip.y + clip.height; ++y) std::fill_n(canvas.row(y) + clip.x, clip.width, background);
     for (const auto& slot : slots_) {
         const Canvas& frame = slot.gauge->frame();
         if (frame.empty()) continue;
-        draw_frame(canvas, frame, rect(slot), background);
+        draw_scaled(canvas, frame, drawn_rect(slot), background, clip);
     }
+}
+
+Canvas PanelLayout::compose(Rgb background) const {
+    Canvas canvas(drawn_width(), drawn_height(), background);
+    compose_area(canvas, {0, 0, canvas.width(), canvas.height()}, background);
     return canvas;
 }
 

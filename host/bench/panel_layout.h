@@ -27,13 +27,8 @@ class Panel;
 // The panel's own colour, behind and between the gauges.
 constexpr Rgb kPanelColour = {52, 56, 60};
 
-struct PanelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
-};
+// A rectangle of the panel, in panel pixels.
+using PanelRect = CanvasRect;
 
 struct LayoutSlot {
     Gauge* gauge = nullptr;
@@ -78,27 +73,50 @@ public:
     int width() const;
     int height() const;
 
-    // The gauge pixel under a panel pixel (gauges placed later lie on top),
-    // or nothing where no gauge is.
+    // The zoom at which the panel is drawn (1 at first): every place and
+    // size on the drawn panel is `zoom` times as large, and every gauge is
+    // drawn at the next whole zoom up of its scale times `zoom` (gauges
+    // placed later are drawn for zoom 1 until the zoom is set again).
+    void set_zoom(int zoom);
+    int zoom() const { return zoom_; }
+    // Where the gauge stands on the drawn panel and how large it is drawn
+    // there, in drawn pixels (at zoom 1 the same as rect()); the drawn
+    // panel's size.
+    PanelRect drawn_rect(const LayoutSlot& slot) const;
+    int drawn_width() const;
+    int drawn_height() const;
+
+    // The gauge pixel under a pixel of the drawn panel (gauges placed later
+    // lie on top), or nothing where no gauge is.
     std::optional<GaugePoint> gauge_at(int panel_x, int panel_y) const;
 
-    // The panel as last drawn: each gauge's last frame at its place and
-    // size, later gauges over earlier ones. The panel's `background` shows
-    // where no gauge is and through the pure black of the frames, the
-    // transparent colour of the gauges' bitmaps. A frame drawn larger than
-    // the placed size is scaled down by averaging.
+    // The panel as last drawn, at the layout's zoom: each gauge's last
+    // frame at its place and size, later gauges over earlier ones. The
+    // panel's `background` shows where no gauge is and through the pure
+    // black of the frames, the transparent colour of the gauges' bitmaps. A
+    // frame drawn larger than the placed size is scaled down by averaging.
     Canvas compose(Rgb background = kPanelColour) const;
+    // The same for `area` of `canvas` (a picture of the whole drawn panel)
+    // alone.
+    void compose_area(Canvas& canvas, const PanelRect& area, Rgb background = kPanelColour) const;
+    // The part of the drawn panel that shows the pixels `changed` of the
+    // gauge's frame.
+    PanelRect drawn_area_of(const LayoutSlot& slot, const CanvasRect& changed) const;
 
     Panel& panel() const { return panel_; }
 
 private:
     void check_size(const LayoutSlot& slot);
+    // From the panel's top-left corner to just past the right-most and
+    // lowest of the gauges' rectangles, as `rect_of` gives them.
+    CanvasRect bounds(PanelRect (PanelLayout::*rect_of)(const LayoutSlot&) const) const;
 
     Panel& panel_;
     std::vector<LayoutSlot> slots_;
     // Where the next gauge placed without a position will stand.
     long long next_left_ = 0;
     long long next_top_ = 0;
+    int zoom_ = 1;
 };
 
 }  // namespace host

@@ -100,10 +100,7 @@ void check_script(const FlightScript& script, const RunSettings& settings) {
         std::vector<std::string> names;
         for (const auto& type : step_types())
             if (type.starts_gauges) names.push_back(type.name);
-        std::string list;
-        for (std::size_t i = 0; i < names.size(); ++i)
-            list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-        throw HostError(settings.script + ": no step runs the gauges (" + list + ")");
+        throw HostError(settings.script + ": no step runs the gauges (" + listed(names) + ")");
     }
     if (writes_frames && settings.frames.empty())
         throw HostError("run: " + script.where(writes_frames->line) +

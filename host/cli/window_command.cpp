@@ -47,6 +47,8 @@ const std::vector<Option<WindowSettings>>& window_options() {
          [](WindowSettings& s, const std::string& v) {
              s.window.rate_hz = whole_number_in_range("--rate", v, 1, kFastestRate);
          }},
+        {"--zoom", "Z", "draw every gauge Z times as large (a whole number)",
+         [](WindowSettings& s, const std::string& v) { s.window.zoom = positive_whole_number("--zoom", v); }},
         {"--status", "FILE", "rewrite FILE at every update with what the window shows",
          [](WindowSettings& s, const std::string& v) { s.window.status_path = non_empty("--status", v); }},
         {"--close-after", "SECONDS", "close the window after SECONDS (up to 2000000, about 23 days)",
@@ -99,7 +101,7 @@ int window(const std::vector<std::string>& arguments) {
 }  // namespace
 
 const Command kWindowCommand = {
-    "window", "[SCRIPT] [--modules DIR] [--settings-folder DIR] [--rate HZ] [--status FILE] [--close-after SECONDS]",
+    "window", "[SCRIPT] [--modules DIR] [--settings-folder DIR] [--rate HZ] [--zoom Z] [--status FILE] [--close-after SECONDS]",
     "show the panel in a window, flown with the keyboard and the mouse", window_help, window};
 
 }  // namespace host

@@ -9,6 +9,7 @@
 
 #include "canvas.h"
 #include "element_tree.h"
+#include "frame_renderer.h"
 #include "module_library.h"
 #include "mouse_areas.h"
 
@@ -63,6 +64,9 @@ public:
     // What the last plot_elements drew, at the placement's scale (empty
     // before the first draw).
     const Canvas& frame() const { return frame_; }
+    // Draws the frames, keeping what it needs to redraw only what changed.
+    FrameRenderer& renderer() { return renderer_; }
+    const FrameRenderer& renderer() const { return renderer_; }
 
     // Used by the services.
     std::optional<ElementTree>& tree_slot() { return tree_; }
@@ -83,6 +87,7 @@ private:
     std::optional<MouseAreas> mouse_areas_;
     int draw_count_ = 0;
     Canvas frame_;
+    FrameRenderer renderer_;
 };
 
 }  // namespace host

@@ -84,6 +84,7 @@ void Panel::install_elements(gauge::Element* root, gauge::u32 module_handle) {
         throw HostError("install_elements was given a handle that is not the module's own");
     if (gauge.installed()) throw HostError("install_elements: the elements are already installed");
     gauge.tree_slot().emplace(root, gauge.library().handle(), gauge.name());
+    gauge.renderer().forget();
 }
 
 void Panel::initialize_elements(gauge::Element* root) {
@@ -109,7 +110,7 @@ void Panel::plot_elements(gauge::Element* root) {
     log_.add("plot_elements");
     gauge.count_draw();
     // Before install (or after kill) there is nothing to draw.
-    if (gauge.installed()) render_tree_into(gauge.frame_to_draw(), gauge.tree(), gauge.placement().scale);
+    if (gauge.installed()) gauge.renderer().draw(gauge.frame_to_draw(), gauge.tree(), gauge.placement().scale);
 }
 
 void Panel::kill_elements(gauge::Element* root) {
@@ -117,6 +118,7 @@ void Panel::kill_elements(gauge::Element* root) {
     log_.add("kill_elements");
     gauge.tree().kill();
     gauge.tree_slot().reset();
+    gauge.renderer().forget();
 }
 
 void Panel::install_mouse_areas(gauge::MouseArea* list, gauge::GaugeHeader* header, void* size) {

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "drawing_precision.h"
 #include "gauge.h"
 #include "host_error.h"
 #include "meanings.h"
@@ -67,33 +68,16 @@ std::uint8_t channel(double value) {
 }
 
 void draw_needle(Canvas& canvas, const ElementState& state, int zoom) {
-    const gauge::Element& element = *state.element;
     const Bitmap& image = state.image;
-    const bool transparent = black_is_transparent(element);
-    const double radians = state.needle_angle * std::numbers::pi / 180.0;
-    const double cosine = std::cos(radians);
-    const double sine = std::sin(radians);
-    const double pivot_x = element.pivot.x;
-    const double pivot_y = element.pivot.y;
-
-    // The turned image's bounding box on the gauge, one pixel wider all
-    // round for the filter's reach.
-    const double centre_x = element.position.x + 0.5;  // the pivot pixel's centre, in gauge coordinates
-    const double centre_y = element.position.y + 0.5;
-    double low_x = HUGE_VAL, high_x = -HUGE_VAL, low_y = HUGE_VAL, high_y = -HUGE_VAL;
-    for (double corner_x : {-0.5, image.width() - 0.5})
-        for (double corner_y : {-0.5, image.height() - 0.5}) {
-            const double a = corner_x - pivot_x;
-            const double b = corner_y - pivot_y;
-            const double x = centre_x + a * cosine - b * sine;
-            const double y = centre_y + a * sine + b * cosine;
-            low_x = std::min(low_x, x), high_x = std::max(high_x, x);
-            low_y = std::min(low_y, y), high_y = std::max(high_y, y);
-        }
-    const int first_x = std::max(0, static_cast<int>(std::floor((low_x - 1.0) * zoom)));
-    const int last_x = std::min(canvas.width() - 1, static_cast<int>(std::ceil((high_x + 1.0) * zoom)));
-    const int first_y = std::max(0, static_cast<int>(std::floor((low_y - 1.0) * zoom)));
-    const int last_y = std::min(canvas.height() - 1, static_cast<int>(std::ceil((high_y + 1.0) * zoom)));
+    const bool transparent = black_is_transparent(*state.element);
+    const NeedleTurn turn = turn_needle(state, zoom, canvas.width(), canvas.height());
+    const double cosine = turn.cosine;
+    const double sine = turn.sine;
+    const double pivot_x = turn.pivot_x;
+    const double pivot_y = turn.pivot_y;
+    const double centre_x = turn.centre_x;
+    const double centre_y = turn.centre_y;
+    const int first_x = turn.first_x, last_x = turn.last_x, first_y = turn.first_y, last_y = turn.last_y;
 
     for (int cy = first_y; cy <= last_y; ++cy)
         for (int cx = first_x; cx <= last_x; ++cx) {
@@ -134,6 +118,41 @@ void draw_needle(Canvas& canvas, const ElementState& state, int zoom) {
 
 }  // namespace
 
+// Not inlined: the turn comes back through memory, rounded to doubles, and is
+// the same for every caller whatever the compiler keeps in registers.
+[[gnu::noinline]] NeedleTurn turn_needle(const ElementState& state, int zoom, int canvas_width, int canvas_height) {
+    const gauge::Element& element = *state.element;
+    const Bitmap& image = state.image;
+    NeedleTurn turn;
+    const double radians = state.needle_angle * std::numbers::pi / 180.0;
+    turn.cosine = std::cos(radians);
+    turn.sine = std::sin(radians);
+    turn.pivot_x = element.pivot.x;
+    turn.pivot_y = element.pivot.y;
+    turn.centre_x = element.position.x + 0.5;  // the pivot pixel's centre, in gauge coordinates
+    turn.centre_y = element.position.y + 0.5;
+    const double cosine = turn.cosine;
+    const double sine = turn.sine;
+
+    // The turned image's bounding box on the gauge, one pixel wider all
+    // round for the filter's reach.
+    double low_x = HUGE_VAL, high_x = -HUGE_VAL, low_y = HUGE_VAL, high_y = -HUGE_VAL;
+    for (double corner_x : {-0.5, image.width() - 0.5})
+        for (double corner_y : {-0.5, image.height() - 0.5}) {
+            const double a = corner_x - turn.pivot_x;
+            const double b = corner_y - turn.pivot_y;
+            const double x = turn.centre_x + a * cosine - b * sine;
+            const double y = turn.centre_y + a * sine + b * cosine;
+            low_x = std::min(low_x, x), high_x = std::max(high_x, x);
+            low_y = std::min(low_y, y), high_y = std::max(high_y, y);
+        }
+    turn.first_x = std::max(0, static_cast<int>(std::floor((low_x - 1.0) * zoom)));
+    turn.last_x = std::min(canvas_width - 1, static_cast<int>(std::ceil((high_x + 1.0) * zoom)));
+    turn.first_y = std::max(0, static_cast<int>(std::floor((low_y - 1.0) * zoom)));
+    turn.last_y = std::min(canvas_height - 1, static_cast<int>(std::ceil((high_y + 1.0) * zoom)));
+    return turn;
+}
+
 double strip_offset(double value, double minimum, double maximum, int travel) {
     if (minimum == maximum || std::isnan(value)) return 0.0;
     double share = (value - minimum) / (maximum - minimum);
@@ -148,6 +167,7 @@ Canvas render_tree(const ElementTree& tree, int zoom) {
 }
 
 void render_tree_into(Canvas& canvas, const ElementTree& tree, int zoom) {
+    const DrawingPrecision precision;
     if (zoom < 1) throw HostError("render: zoom " + std::to_string(zoom) + " is not a whole number of 1 or more");
     canvas.reset(tree.width() * zoom, tree.height() * zoom);
     for (const ElementState& state : tree.elements()) {

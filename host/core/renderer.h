@@ -23,6 +23,10 @@
 //
 // At a zoom of n every gauge pixel becomes n x n canvas pixels; needles are
 // turned at the zoomed resolution, so they stay smooth.
+//
+// render_tree draws the whole tree the plain way, pixel by pixel; it is the
+// reference for the faster FrameRenderer (frame_renderer.h), which draws a
+// gauge's frames on the panel and must give exactly the same pixels.
 #pragma once
 
 #include "canvas.h"
@@ -45,5 +49,21 @@ Canvas render_gauge(Gauge& gauge, int zoom = 1);
 
 // Offset into a strip along one axis, in strip pixels (may be fractional).
 double strip_offset(double value, double minimum, double maximum, int travel);
+
+// A needle turned to its present angle, on a canvas of the given size at
+// the given zoom. The canvas pixel (cx, cy) samples the needle's image at
+//   u = (cx + 0.5) / zoom - centre_x,  v = (cy + 0.5) / zoom - centre_y,
+//   image x = pivot_x + u * cosine + v * sine,
+//   image y = pivot_y - u * sine + v * cosine,
+// image pixels lying at whole-number coordinates; only pixels of the box
+// from (first_x, first_y) to (last_x, last_y), inclusive and within the
+// canvas, can show the needle. Both renderers take the turn from here.
+struct NeedleTurn {
+    double cosine, sine;
+    double pivot_x, pivot_y;    // the pivot in the image
+    double centre_x, centre_y;  // the pivot pixel's centre on the gauge
+    int first_x, last_x, first_y, last_y;
+};
+NeedleTurn turn_needle(const ElementState& state, int zoom, int canvas_width, int canvas_height);
 
 }  // namespace host

@@ -4,64 +4,16 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "dib_surface.h"
 #include "host_error.h"
 #include "meanings.h"
 
 namespace host {
 
 namespace {
-
-// A memory device context with a 32-bit top-down DIB section selected.
-class DrawingSurface {
-public:
-    DrawingSurface(int width, int height) : width_(width), height_(height) {
-        dc_ = CreateCompatibleDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top-down rows
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap_ = dc_ ? CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-        if (!bitmap_) {
-            if (dc_) DeleteDC(dc_);
-            throw HostError("text drawing: cannot create a " + std::to_string(width) + " x " +
-                            std::to_string(height) + " drawing surface");
-        }
-        pixels_ = static_cast<std::uint32_t*>(bits);
-        previous_ = SelectObject(dc_, bitmap_);
-    }
-    ~DrawingSurface() {
-        SelectObject(dc_, previous_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    DrawingSurface(const DrawingSurface&) = delete;
-    DrawingSurface& operator=(const DrawingSurface&) = delete;
-
-    HDC dc() const { return dc_; }
-    void fill(COLORREF colour) {
-        const std::uint32_t pixel = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-        for (int i = 0; i < width_ * height_; ++i) pixels_[i] = pixel;
-    }
-    Rgb at(int x, int y) const {
-        const std::uint32_t pixel = pixels_[y * width_ + x];
-        return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                static_cast<std::uint8_t>(pixel)};
-    }
-
-private:
-    int width_;
-    int height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-    std::uint32_t* pixels_ = nullptr;
-};
 
 class Font {
 public:
@@ -104,55 +56,110 @@ int font_height(HDC dc, const gauge::TextField& field, int zoom) {
 }  // namespace
 
 int text_field_font_height(const gauge::TextField& field, int zoom) {
-    DrawingSurface surface(1, 1);
+    DibSurface surface(1, 1, "text drawing");
     return font_height(surface.dc(), field, zoom);
 }
 
 namespace {
 
-// The drawn box, as GDI drew it.
-Canvas draw_box(const gauge::TextField& field, const char* text, int zoom) {
-    const int width = field.box_width * zoom;
-    const int height = field.box_height * zoom;
-    DrawingSurface surface(width, height);
+// The surface's pixels as a canvas.
+Canvas canvas_of(const DibSurface& surface, int width, int height) {
+    Canvas drawn(width, height);
+    for (int y = 0; y < height; ++y) {
+        Rgb* row = drawn.row(y);
+        for (int x = 0; x < width; ++x) row[x] = surface.at(x, y);
+    }
+    return drawn;
+}
+
+// Draws `text` in a box on `surface`, whose font is selected.
+void draw_on(DibSurface& surface, const gauge::TextField& field, const char* text, int width, int height) {
     surface.fill(field.colors[1]);
-    Font font(field, font_height(surface.dc(), field, zoom));
-    HGDIOBJ previous = SelectObject(surface.dc(), font.handle());
     SetBkMode(surface.dc(), TRANSPARENT);
     SetTextColor(surface.dc(), field.colors[0]);
     RECT box{0, 0, width, height};
     DrawTextA(surface.dc(), text, -1, &box, field.text_format);
-    SelectObject(surface.dc(), previous);
     GdiFlush();
-    Canvas drawn(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) drawn.set(x, y, surface.at(x, y));
-    return drawn;
 }
 
-// Readouts keep their text for many frames: boxes already drawn are kept,
-// keyed by everything that goes into drawing them.
-const Canvas& cached_box(const gauge::TextField& field, const char* text, int zoom) {
-    static std::map<std::string, Canvas> drawn_boxes;
+// Everything that goes into drawing a field's box but its text, as bytes.
+std::string style_key(const gauge::TextField& field, int zoom) {
     std::string key(reinterpret_cast<const char*>(&field.box_width), sizeof field.box_width + sizeof field.box_height);
     key.append(reinterpret_cast<const char*>(field.colors), sizeof field.colors);
     key.append(field.font_face, sizeof field.font_face);
     key.append(reinterpret_cast<const char*>(&field.font_weight),
                sizeof field.font_weight + sizeof field.font_charset + sizeof field.text_format + sizeof field.max_length);
     key.append(reinterpret_cast<const char*>(&zoom), sizeof zoom);
+    return key;
+}
+
+// Draws the boxes of one style of field: its drawing surface and its font,
+// worked out and made once, kept selected for every text drawn after.
+class BoxPainter {
+public:
+    BoxPainter(const gauge::TextField& field, int zoom)
+        : width_(field.box_width * zoom),
+          height_(field.box_height * zoom),
+          surface_(width_, height_, "text drawing"),
+          font_(field, font_height(surface_.dc(), field, zoom)) {
+        previous_font_ = SelectObject(surface_.dc(), font_.handle());
+    }
+    ~BoxPainter() { SelectObject(surface_.dc(), previous_font_); }
+    BoxPainter(const BoxPainter&) = delete;
+    BoxPainter& operator=(const BoxPainter&) = delete;
+
+    Canvas draw(const gauge::TextField& field, const char* text) {
+        draw_on(surface_, field, text, width_, height_);
+        return canvas_of(surface_, width_, height_);
+    }
+
+private:
+    int width_;
+    int height_;
+    DibSurface surface_;
+    Font font_;
+    HGDIOBJ previous_font_ = nullptr;
+};
+
+}  // namespace
+
+Canvas draw_text_box(const gauge::TextField& field, const char* text, int zoom) {
+    const int width = field.box_width * zoom;
+    const int height = field.box_height * zoom;
+    DibSurface surface(width, height, "text drawing");
+    Font font(field, font_height(surface.dc(), field, zoom));
+    HGDIOBJ previous = SelectObject(surface.dc(), font.handle());
+    draw_on(surface, field, text, width, height);
+    SelectObject(surface.dc(), previous);
+    return canvas_of(surface, width, height);
+}
+
+// Readouts keep their text for many frames: boxes already drawn are kept,
+// keyed by everything that goes into drawing them. A box handed out stays
+// valid for as long as its holder keeps it, even once the cache lets it go.
+// A box not drawn before is drawn by its style's painter.
+std::shared_ptr<const Canvas> text_field_box(const gauge::TextField& field, const char* text, int zoom) {
+    if (field.box_width <= 0 || field.box_height <= 0) return nullptr;
+    static std::map<std::string, std::shared_ptr<const Canvas>> drawn_boxes;
+    static std::map<std::string, std::unique_ptr<BoxPainter>> painters;
+    std::string key = style_key(field, zoom);
+    const std::size_t style_length = key.size();
     key.append(text);
     auto found = drawn_boxes.find(key);
     if (found != drawn_boxes.end()) return found->second;
     if (drawn_boxes.size() >= 1024) drawn_boxes.clear();
-    return drawn_boxes.emplace(std::move(key), draw_box(field, text, zoom)).first->second;
+    if (painters.size() >= 64) painters.clear();
+    auto& painter = painters[key.substr(0, style_length)];
+    if (!painter) painter = std::make_unique<BoxPainter>(field, zoom);
+    auto box = std::make_shared<const Canvas>(painter->draw(field, text));
+    return drawn_boxes.emplace(std::move(key), std::move(box)).first->second;
 }
-
-}  // namespace
 
 void draw_text_field(Canvas& canvas, const ElementState& state, int zoom) {
     const gauge::TextField& field = state.text_field();
-    if (field.box_width <= 0 || field.box_height <= 0) return;
-    const Canvas& box = cached_box(field, state.text(), zoom);
+    const std::shared_ptr<const Canvas> drawn = text_field_box(field, state.text(), zoom);
+    if (!drawn) return;
+    const Canvas& box = *drawn;
     const bool transparent = (field.element.draw_flags & gauge::kDrawBlackTransparent) != 0;
     const int left = field.element.position.x * zoom;
     const int top = field.element.position.y * zoom;

@@ -15,12 +15,24 @@
 // the font are n times as large.
 #pragma once
 
+#include <memory>
+
 #include "canvas.h"
 #include "element_tree.h"
 
 namespace host {
 
 void draw_text_field(Canvas& canvas, const ElementState& state, int zoom);
+
+// The field's box with `text` drawn in it at the given zoom, as
+// draw_text_field puts it on the canvas; null for a box without width or
+// height. Boxes drawn before are kept, and a new one is drawn with the
+// surface and font kept for its field's style.
+std::shared_ptr<const Canvas> text_field_box(const gauge::TextField& field, const char* text, int zoom);
+
+// The same box drawn the plain way: a surface and a font made for it alone
+// (for the tests that compare the two; the box must have width and height).
+Canvas draw_text_box(const gauge::TextField& field, const char* text, int zoom);
 
 // The em height in pixels that draw_text_field gives the field's font.
 int text_field_font_height(const gauge::TextField& field, int zoom);

@@ -21,6 +21,7 @@ public:
     int height() const { return height_; }
     Rgb at(int x, int y) const { return pixels_[y * width_ + x]; }
     void set(int x, int y, Rgb colour) { pixels_[y * width_ + x] = colour; }
+    const Rgb* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
 
     // Loads bitmap resource `id` of a loaded module; throws HostError naming
     // the module and the id when it is missing or not an uncompressed

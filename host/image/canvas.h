@@ -19,6 +19,27 @@ constexpr int kLargestPicture = 8192;
 // the host draws.
 void check_picture_size(long long width, long long height, const std::string& what);
 
+// A rectangle of canvas pixels; empty when either side is 0 or less.
+struct CanvasRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool operator==(const CanvasRect&) const = default;
+};
+
+// The pixels both rectangles hold; empty (all 0) when they do not meet.
+inline CanvasRect intersection(const CanvasRect& a, const CanvasRect& b) {
+    const int left = a.x > b.x ? a.x : b.x;
+    const int top = a.y > b.y ? a.y : b.y;
+    const int right = a.x + a.width < b.x + b.width ? a.x + a.width : b.x + b.width;
+    const int bottom = a.y + a.height < b.y + b.height ? a.y + a.height : b.y + b.height;
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
 class Canvas {
 public:
     Canvas() = default;
@@ -33,6 +54,9 @@ public:
     Rgb pixel(int x, int y) const;
     void set(int x, int y, Rgb colour) { pixels_[static_cast<std::size_t>(y) * width_ + x] = colour; }
     Rgb at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    // Row y's pixels, left to right, for drawing whole runs at once.
+    Rgb* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const Rgb* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
 
     // Makes this a canvas of the given size filled with `fill`, reusing its
     // memory when the size is unchanged; throws HostError for a size beyond

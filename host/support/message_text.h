@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -23,6 +24,14 @@ inline std::string quoted(std::string_view text) {
 inline std::string shortened(std::string_view text) {
     if (text.size() <= kLongestQuoted) return std::string(text);
     return std::string(text.substr(0, 40)) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
+// Names as a sentence lists them: "a, b or c".
+inline std::string listed(const std::vector<std::string>& names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return list;
 }
 
 }  // namespace host

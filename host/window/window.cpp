@@ -5,16 +5,19 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <vector>
 
 #include "canvas.h"
+#include "dib_surface.h"
 #include "file_writer.h"
 #include "quantities.h"
 #include "host_error.h"
 #include "panel.h"
 #include "panel_layout.h"
+#include "panel_picture.h"
 #include "window_controls.h"
 #include "window_cursors.h"
 #include "window_help.h"
@@ -42,10 +45,34 @@ struct HeldButton {
     bool repeat;
 };
 
+// What the window shows, drawn once into memory and kept: the panel where
+// it stands in the client area, and the lines of text beside it. A paint
+// copies the part of it the system asks for.
+class BackBuffer {
+public:
+    void create(int width, int height) {
+        surface_.reset();
+        surface_ = std::make_unique<DibSurface>(width, height, "panel window");
+    }
+    HDC dc() const { return surface_->dc(); }
+    // Copies `area` of the panel picture, which stands at (left, top).
+    void show(const Canvas& panel, const PanelRect& area, int left, int top) {
+        GdiFlush();
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            const Rgb* source = panel.row(y);
+            std::uint32_t* target = surface_->row(top + y) + left;
+            for (int x = area.x; x < area.x + area.width; ++x) target[x] = DibSurface::pixel(source[x]);
+        }
+    }
+
+private:
+    std::unique_ptr<DibSurface> surface_;
+};
+
 class PanelWindow {
 public:
     PanelWindow(PanelLayout& layout, const WindowOptions& options)
-        : layout_(layout), options_(options), controls_(layout.panel()) {}
+        : layout_(layout), options_(options), controls_(layout.panel()), picture_(layout) {}
 
     void run();
 
@@ -57,6 +84,11 @@ private:
     void add_tooltips();
     void tick();
     void paint();
+    // Brings the kept picture up to date and marks what changed to be
+    // painted: the parts of the panel the gauges redrew, and the lines of
+    // text that read otherwise.
+    void show_panel_changes();
+    void show_text_changes();
     void press(int client_x, int client_y);
     void hover(int client_x, int client_y);
     void set_cursor();
@@ -74,8 +106,9 @@ private:
     HWND window_ = nullptr;
     HWND tooltip_ = nullptr;
     HFONT font_ = nullptr;
-    Canvas canvas_;
-    std::vector<std::uint8_t> pixels_;  // canvas_ as top-down BGRX rows
+    PanelPicture picture_;
+    BackBuffer buffer_;
+    std::vector<std::string> shown_lines_;
     std::optional<HeldButton> held_;
     gauge::u32 help_id_ = 0;
     long updates_ = 0;
@@ -95,7 +128,12 @@ LRESULT CALLBACK PanelWindow::procedure(HWND window, UINT message, WPARAM wparam
 }
 
 void PanelWindow::run() {
-    canvas_ = layout_.compose(kPanelColour);
+    if (options_.zoom != layout_.zoom()) {
+        // Every gauge drawn anew at its size for the zoom.
+        layout_.set_zoom(options_.zoom);
+        for (const auto& slot : layout_.slots()) slot.gauge->draw();
+    }
+    picture_.update();
     create();
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
@@ -118,9 +156,10 @@ void PanelWindow::create() {
     window_class.lpszClassName = kClassName;
     RegisterClassA(&window_class);
 
+    const Canvas& panel = picture_.canvas();
     const int text_lines = static_cast<int>(this->text_lines().size());
-    RECT area{0, 0, kMargin + canvas_.width() + kMargin + kTextWidth,
-              kMargin + std::max(canvas_.height(), text_lines * kLineHeight) + kMargin};
+    RECT area{0, 0, kMargin + panel.width() + kMargin + kTextWidth,
+              kMargin + std::max(panel.height(), text_lines * kLineHeight) + kMargin};
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     AdjustWindowRect(&area, style, FALSE);
     // Without a display the window gets as far as WM_NCCREATE (which sets
@@ -133,6 +172,16 @@ void PanelWindow::create() {
 
     font_ = CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
+    RECT client;
+    GetClientRect(window_, &client);
+    buffer_.create(client.right, client.bottom);
+    HBRUSH background = CreateSolidBrush(kWindowColour);
+    FillRect(buffer_.dc(), &client, background);
+    DeleteObject(background);
+    SelectObject(buffer_.dc(), font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(ANSI_FIXED_FONT));
+    SetBkMode(buffer_.dc(), TRANSPARENT);
+    buffer_.show(panel, {0, 0, panel.width(), panel.height()}, kMargin, kMargin);
+    show_text_changes();
     add_tooltips();
     SetTimer(window_, kUpdateTimer, std::max(1, 1000 / std::max(1, options_.rate_hz)), nullptr);
     if (options_.close_after_seconds > 0)
@@ -170,17 +219,18 @@ void PanelWindow::add_tooltips() {
     tooltip_texts_.reserve(regions.size());
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const auto& [slot, node] = regions[i];
-        const PanelRect place = layout_.rect(*slot);
+        const PanelRect place = layout_.drawn_rect(*slot);
+        const double scale = slot->scale * layout_.zoom();
         tooltip_texts_.push_back(help_text(node->row->help_id));
         TOOLINFOA tool{};
         tool.cbSize = TTTOOLINFOA_V2_SIZE;
         tool.uFlags = TTF_SUBCLASS;
         tool.hwnd = window_;
         tool.uId = i + 1;
-        tool.rect.left = kMargin + place.x + static_cast<int>(node->box.x * slot->scale);
-        tool.rect.top = kMargin + place.y + static_cast<int>(node->box.y * slot->scale);
-        tool.rect.right = tool.rect.left + static_cast<int>(node->box.width * slot->scale);
-        tool.rect.bottom = tool.rect.top + static_cast<int>(node->box.height * slot->scale);
+        tool.rect.left = kMargin + place.x + static_cast<int>(node->box.x * scale);
+        tool.rect.top = kMargin + place.y + static_cast<int>(node->box.y * scale);
+        tool.rect.right = tool.rect.left + static_cast<int>(node->box.width * scale);
+        tool.rect.bottom = tool.rect.top + static_cast<int>(node->box.height * scale);
         tool.lpszText = tooltip_texts_.back().data();
         SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
@@ -218,7 +268,7 @@ LRESULT PanelWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
                 if (wparam == VK_ESCAPE) {
                     DestroyWindow(window_);
                 } else if (controls_.key(static_cast<unsigned>(wparam))) {
-                    InvalidateRect(window_, nullptr, FALSE);
+                    show_text_changes();
                 }
                 return 0;
             case WM_DESTROY:
@@ -246,9 +296,39 @@ void PanelWindow::tick() {
         held_->gauge->click(held_->x, held_->y);
     layout_.panel().cycle();
     ++updates_;
-    canvas_ = layout_.compose(kPanelColour);
+    show_panel_changes();
+    show_text_changes();
     if (!options_.status_path.empty()) write_status();
-    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void PanelWindow::show_panel_changes() {
+    for (const PanelRect& area : picture_.update()) {
+        buffer_.show(picture_.canvas(), area, kMargin, kMargin);
+        RECT changed{kMargin + area.x, kMargin + area.y, kMargin + area.x + area.width,
+                     kMargin + area.y + area.height};
+        InvalidateRect(window_, &changed, FALSE);
+    }
+}
+
+void PanelWindow::show_text_changes() {
+    const std::vector<std::string> lines = text_lines();
+    RECT client;
+    GetClientRect(window_, &client);
+    const int text_x = kMargin + picture_.canvas().width() + kMargin;
+    HBRUSH background = nullptr;
+    for (std::size_t i = 0; i < std::max(lines.size(), shown_lines_.size()); ++i) {
+        const std::string line = i < lines.size() ? lines[i] : std::string();
+        if (i < shown_lines_.size() && shown_lines_[i] == line) continue;
+        const int y = kMargin + static_cast<int>(i) * kLineHeight;
+        RECT row{text_x, y, client.right, y + kLineHeight};
+        if (!background) background = CreateSolidBrush(kWindowColour);
+        FillRect(buffer_.dc(), &row, background);
+        SetTextColor(buffer_.dc(), line.rfind(">", 0) == 0 ? kChosenColour : kTextColour);
+        TextOutA(buffer_.dc(), text_x, y, line.c_str(), static_cast<int>(line.size()));
+        InvalidateRect(window_, &row, FALSE);
+    }
+    if (background) DeleteObject(background);
+    shown_lines_ = lines;
 }
 
 void PanelWindow::press(int client_x, int client_y) {
@@ -269,7 +349,7 @@ void PanelWindow::hover(int client_x, int client_y) {
     if (point && point->gauge->mouse_areas()) help_id = point->gauge->mouse_areas()->help_id_at(point->x, point->y);
     if (help_id != help_id_) {
         help_id_ = help_id;
-        InvalidateRect(window_, nullptr, FALSE);
+        show_text_changes();
     }
 }
 
@@ -295,50 +375,9 @@ std::vector<std::string> PanelWindow::text_lines() const {
 void PanelWindow::paint() {
     PAINTSTRUCT ps;
     HDC screen = BeginPaint(window_, &ps);
-    RECT client;
-    GetClientRect(window_, &client);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
-    HBRUSH background = CreateSolidBrush(kWindowColour);
-    FillRect(memory, &client, background);
-    DeleteObject(background);
-
-    pixels_.resize(static_cast<std::size_t>(canvas_.width()) * canvas_.height() * 4);
-    for (int y = 0; y < canvas_.height(); ++y)
-        for (int x = 0; x < canvas_.width(); ++x) {
-            const Rgb c = canvas_.at(x, y);
-            std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * canvas_.width() + x) * 4];
-            p[0] = c.b;
-            p[1] = c.g;
-            p[2] = c.r;
-            p[3] = 0;
-        }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = canvas_.width();
-    info.bmiHeader.biHeight = -canvas_.height();  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(memory, kMargin, kMargin, canvas_.width(), canvas_.height(), 0, 0, 0, canvas_.height(),
-                      pixels_.data(), &info, DIB_RGB_COLORS);
-
-    HGDIOBJ old_font = SelectObject(memory, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(ANSI_FIXED_FONT));
-    SetBkMode(memory, TRANSPARENT);
-    const int text_x = kMargin + canvas_.width() + kMargin;
-    int y = kMargin;
-    for (const auto& line : text_lines()) {
-        SetTextColor(memory, line.rfind(">", 0) == 0 ? kChosenColour : kTextColour);
-        TextOutA(memory, text_x, y, line.c_str(), static_cast<int>(line.size()));
-        y += kLineHeight;
-    }
-    SelectObject(memory, old_font);
-
-    BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old_bitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    const RECT& area = ps.rcPaint;
+    BitBlt(screen, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer_.dc(), area.left,
+           area.top, SRCCOPY);
     EndPaint(window_, &ps);
 }
 
@@ -355,7 +394,7 @@ void PanelWindow::write_status() {
         out << "updates " << updates_ << "\n";
         out << "help " << help_id_ << "\n";
         for (const auto& slot : layout_.slots()) {
-            const PanelRect place = layout_.rect(slot);
+            const PanelRect place = layout_.drawn_rect(slot);
             out << "gauge " << slot.gauge->name() << " " << place.x << " " << place.y << " " << place.width << " "
                 << place.height << "\n";
         }

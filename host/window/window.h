@@ -3,6 +3,11 @@
 // gauges' mouse areas with their cursors shown (window_cursors.h), help ids
 // shown as tooltips (window_help.h), and the current values beside the panel.
 //
+// The panel is drawn at the options' zoom: each gauge drawn that many times
+// as large. The window keeps what it shows in memory; at each update it
+// brings back only the parts of the panel that the gauges redrew and the
+// lines of text that changed, and repaints only those.
+//
 // A click calls the handler of the area under the pointer once. While the
 // button stays held on an area whose flags carry gauge::kMouseRepeatWhileHeld, the host
 // calls the handler again at every update from half a second on, as a
@@ -19,6 +24,7 @@ class PanelLayout;
 
 struct WindowOptions {
     int rate_hz = 18;                 // updates per second
+    int zoom = 1;                     // the panel drawn this many times as large
     double close_after_seconds = 0;   // close by itself after this long; 0: stay open
     // When set, the window rewrites this file at every update with where it
     // stands on the screen and what it shows (for scripted checks).

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Draws the small bitmaps of the Testbed fixture gauge (8-bit palette BMPs).
+"""Draws the small bitmaps of the fixture gauges (8-bit palette BMPs).
 
 Run from anywhere: /usr/bin/python3 tests/fixture_gauges/make_bitmaps.py
-The colours here are the ones tests/host/ checks pixel by pixel.
+The colours here are the ones tests/host/ checks pixel by pixel. Testbed's
+bitmaps are numbered 100 on, Edges' 200 on.
 """
 import os
 from PIL import Image
@@ -50,6 +51,28 @@ def main():
     # black column 0.
     save(143, [[(0, 0, 0) if x == 0 else (LIMIT if y == 3 else WINDOW) for x in range(8)] for y in range(10)])
 
+    # Edges: every picture has black in it and neighbouring pixels of
+    # different colours, so a pixel drawn from the wrong place or a black
+    # drawn wrongly shows.
+    # 200: the background, 64 x 48, with black pixels (transparent on it).
+    save(200, [[(0, 0, 0) if (x + y) % 11 == 0 else mixed(x * 7 + y * 13) for x in range(64)] for y in range(48)])
+    # 210: a needle, 40 x 7, pointing along +x: a tapering bar of changing
+    # colour with a black hole in it, on black.
+    save(210, [[(250 - 5 * x, 60 + 4 * x, 30 + 90 * (y % 2)) if abs(y - 3) <= 3 - x // 14 and not (x == 20 and y == 3)
+                else (0, 0, 0) for x in range(40)] for y in range(7)])
+    # 220: a 12 x 12 tile with a black diagonal.
+    save(220, [[(0, 0, 0) if x == y else mixed(x * 12 + y) for x in range(12)] for y in range(12)])
+    # 230: a strip, 30 x 30, black every seventh pixel.
+    save(230, [[(0, 0, 0) if (x * 30 + y) % 7 == 0 else mixed(x * 3 + y * 31) for x in range(30)] for y in range(30)])
+    # 233: the strip's mask, 10 x 10: black corners, a red row.
+    save(233, [[(0, 0, 0) if (x < 2 and y < 2) or (x > 7 and y > 7) else (LIMIT if y == 5 else WINDOW)
+                for x in range(10)] for y in range(10)])
+
+
+def mixed(number):
+    """One of 250 colours, far apart for neighbouring numbers (never black)."""
+    i = number % 250 + 1
+    return ((i * 37) % 256, (i * 91) % 256, (i * 53 + 40) % 256)
 
 if __name__ == "__main__":
     main()

@@ -3,7 +3,8 @@
 # raise area of Corvane's reference bug 1, presses keys, takes screenshots and
 # checks that the bug moved on the dial, that a held button repeats, that the
 # keys changed the airspeed, and that a failed airspeed indicator holds its
-# pointer.
+# pointer; then opens the panel at zoom 2, clicks it there and checks that
+# the window painted piece by piece shows what it shows painted whole.
 #
 # usage: window_test.sh DIST_DIR BUILD_DIR
 # Runs natively (bash, Xvfb, xdotool, ImageMagick's import, python3 with PIL);
@@ -164,4 +165,63 @@ if kill -0 "$window_pid" 2>/dev/null; then fail "the window did not close on Esc
 wait "$window_pid" || { cat window.log >&2; fail "the window program failed"; }
 window_pid=""
 grep -q "^163 165 167 200 ${bug5%.*} " 737aspdbugs.txt || fail "the bugs were not saved at kill: $(cat 737aspdbugs.txt)"
+
+# The same panel at zoom 2: every place and size twice as large, a click
+# reaching the gauge pixel under the pointer, and only what changed
+# repainted at each update. A window painted piece by piece must look the
+# same as when painted whole: once the bug moved, the window is moved off
+# the screen and back, which makes it paint everything again.
+rm -f status.txt
+wine "$dist/panelhost.exe" window "$here/panel.flight" --zoom 2 --status status.txt \
+  --close-after 120 >window.log 2>&1 &
+window_pid=$!
+window_id=""
+for _ in $(seq 600); do
+  window_id=$(xdotool search --name "^Panel host" 2>/dev/null | head -n1 || true)
+  [ -n "$window_id" ] && [ -s status.txt ] && break
+  kill -0 "$window_pid" 2>/dev/null || { cat window.log >&2; fail "the zoomed window program ended early"; }
+  sleep 0.1
+done
+[ -n "$window_id" ] || fail "no zoomed window appeared"
+read -r client_x client_y <<<"$(status client)"
+read -r panel_x panel_y <<<"$(status panel)"
+[ "$(status 'gauge Corvane')" = "0 0 362 362" ] || fail "Corvane at zoom 2 stands at $(status 'gauge Corvane')"
+[ "$(status 'gauge Brisolt')" = "382 0 356 472" ] || fail "Brisolt at zoom 2 stands at $(status 'gauge Brisolt')"
+origin_x=$((client_x + panel_x))
+origin_y=$((client_y + panel_y))
+wait_updates 90
+import -window root zoomed-before.png
+xdotool mousemove $((origin_x + 2 * 178 + 1)) $((origin_y + 2 * 8 + 1))
+sleep 0.3
+for _ in $(seq 3); do xdotool click 1; sleep 0.1; done
+wait_status "needle Corvane 10" 166   # bug 1, saved at 163, three knots up
+wait_updates 40
+import -window root zoomed-pieces.png
+read -r window_x window_y <<<"$(xdotool getwindowgeometry "$window_id" | sed -n 's/ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+xdotool windowmove "$window_id" 3000 "$window_y"
+sleep 1
+xdotool windowmove "$window_id" "$window_x" "$window_y"
+sleep 1
+wait_updates 5
+import -window root zoomed-whole.png
+"$python" - "$origin_x" "$origin_y" <<'PY'
+import sys
+from PIL import Image, ImageChops
+ox, oy = int(sys.argv[1]), int(sys.argv[2])
+box = (ox, oy, ox + 738, oy + 472)
+before, pieces, whole = (Image.open(n).convert("RGB").crop(box) for n in
+                         ("zoomed-before.png", "zoomed-pieces.png", "zoomed-whole.png"))
+moved = ImageChops.difference(before, pieces).getbbox()
+if not moved:
+    sys.exit("nothing changed on the zoomed panel after the clicks")
+stale = ImageChops.difference(pieces, whole).getbbox()
+if stale:
+    sys.exit(f"painted piece by piece, the panel differs from the panel painted whole in {stale}")
+print(f"zoomed panel: the bug moved within {moved}; painted piece by piece as painted whole")
+PY
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$window_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$window_pid" 2>/dev/null; then fail "the zoomed window did not close on Esc"; fi
+wait "$window_pid" || { cat window.log >&2; fail "the zoomed window program failed"; }
+window_pid=""
 echo "window test: 1 passed, 0 failed"
