@@ -24,7 +24,7 @@ std::string panel_status(const PanelLayout& layout, long updates) {
     std::ostringstream out;
     out << "updates " << updates << "\n";
     for (const auto& slot : layout.slots()) {
-        const PanelRect place = layout.rect(slot);
+        const PanelRect place = layout.drawn_rect(slot);
         out << "gauge " << slot.gauge->name() << " " << place.x << " " << place.y << " " << place.width << " "
             << place.height << "\n";
     }

@@ -2,7 +2,7 @@
 // file and `run --status` write at every update (each a key and its value):
 //
 //   updates 1234                  update cycles run
-//   gauge Corvane 0 0 181 181     a gauge's place on the panel and its size
+//   gauge Corvane 0 0 181 181     a gauge's place on the drawn panel and its size
 //   value airspeed 251.5          each quantity of the quantity table (%.6g)
 //   failed 6                      each failure key in force
 //   needle Corvane 8 251.49       each needle's value at the last update (%.6g)

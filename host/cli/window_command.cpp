@@ -1,4 +1,6 @@
-// panelhost window: the panel in a window, after a script's steps.
+// panelhost window: the panel in a window, after a script's steps; with
+// --live, flown on a running FlightGear.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,8 @@
 #include "display_check.h"
 #include "file_system.h"
 #include "flight_runner.h"
+#include "live_options.h"
+#include "live_session.h"
 #include "module_folder.h"
 #include "panel.h"
 #include "panel_layout.h"
@@ -34,10 +38,11 @@ struct WindowSettings {
     std::string modules;
     std::string settings_folder;
     WindowOptions window;
+    LiveSettings live;
 };
 
-const std::vector<Option<WindowSettings>>& window_options() {
-    static const std::vector<Option<WindowSettings>> options = {
+std::vector<Option<WindowSettings>> make_window_options() {
+    std::vector<Option<WindowSettings>> options = {
         {"--modules", "DIR", "look in DIR for modules named by file name alone (default: the folder of panelhost.exe)",
          [](WindowSettings& s, const std::string& v) { s.modules = existing_folder("--modules", v); }},
         {"--settings-folder", "DIR",
@@ -56,6 +61,12 @@ const std::vector<Option<WindowSettings>>& window_options() {
              s.window.close_after_seconds = number_in_range("--close-after", v, 0.01, kLongestOpen);
          }},
     };
+    for (auto& option : live_options<WindowSettings, &WindowSettings::live>()) options.push_back(option);
+    return options;
+}
+
+const std::vector<Option<WindowSettings>>& window_options() {
+    static const std::vector<Option<WindowSettings>> options = make_window_options();
     return options;
 }
 
@@ -66,7 +77,9 @@ void take_script(WindowSettings& settings, const std::string& argument) {
 
 std::string window_help() {
     return "  Shows the panel in a window, after the script's steps if one is given (else\n"
-           "  Corvane and Brisolt side by side), flown with the keyboard and the mouse.\n" +
+           "  Corvane and Brisolt side by side), flown with the keyboard and the mouse;\n"
+           "  with --live, on the values of a running FlightGear (README, \"Flying with\n"
+           "  FlightGear\").\n" +
            options_help(window_options());
 }
 
@@ -79,6 +92,7 @@ int window(const std::vector<std::string>& arguments) {
     bool places = false;
     for (const auto& step : script.steps) places = places || step.kind == StepKind::kPlace;
     if (!places) throw HostError(settings.script + ": the script places no gauge (a script places one with 'place')");
+    LiveSessionOptions live_options = live_session_options("window", settings.live, settings.window.rate_hz);
     if (!settings.window.status_path.empty()) {
         check_folder_of(settings.window.status_path, "window --status");
         settings.window.status_path = full_path(settings.window.status_path);
@@ -89,19 +103,30 @@ int window(const std::vector<std::string>& arguments) {
     Panel panel;
     PanelLayout layout(panel);
     FlightRunner runner(layout, settings.modules, gauges_folder.user_folder());
+    std::optional<LiveSession> live;
+    if (settings.live.live()) {
+        live.emplace(layout, std::move(live_options));
+        live->start(script);
+        runner.set_before_update([&](UpdateKind kind) { live->before_update(kind); });
+        settings.window.live = &*live;
+    }
     runner.run(script, {}, true);
     runner.start_gauges();
     settings.window.title =
         "Panel host - " + (settings.script.empty() ? std::string("Corvane and Brisolt") : settings.script);
+    if (live) settings.window.title += " - FlightGear at " + settings.live.endpoint->text();
     run_panel_window(layout, settings.window);
     runner.kill_gauges();
+    if (live) live->finish();
     return 0;
 }
 
 }  // namespace
 
 const Command kWindowCommand = {
-    "window", "[SCRIPT] [--modules DIR] [--settings-folder DIR] [--rate HZ] [--zoom Z] [--status FILE] [--close-after SECONDS]",
+    "window",
+    "[SCRIPT] [--modules DIR] [--settings-folder DIR] [--rate HZ] [--zoom Z] [--status FILE] [--close-after SECONDS] "
+    "[--live HOST:PORT [--feed-map FILE] [--record-flight FILE]]",
     "show the panel in a window, flown with the keyboard and the mouse", window_help, window};
 
 }  // namespace host

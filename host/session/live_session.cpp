@@ -46,19 +46,25 @@ void LiveSession::start(const FlightScript& script) {
     // answer within the client's answer timeout) means it cannot be reached.
     const auto deadline = std::chrono::steady_clock::now() + options_.client.connect_timeout +
                           2 * options_.client.answer_timeout;
+    std::vector<std::string> told;  // what the first rounds tell, told once they came
     while (true) {
-        const live::FeedCycle cycle = feed_.poll();
+        live::FeedCycle cycle = feed_.poll();
+        told.insert(told.end(), cycle.messages.begin(), cycle.messages.end());
+        cycle.messages.clear();
         take(cycle);
         if (cycle.fresh) break;
         if (!cycle.connected) {
             const std::string prefix = "feed lost: " + where + ": ";
-            throw live::FeedError("cannot reach FlightGear at " + where + ": " +
-                                  (lost_.rfind(prefix, 0) == 0 ? lost_.substr(prefix.size()) : lost_));
+            std::string why = "the connection was lost";
+            for (const std::string& message : told)
+                if (message.rfind(prefix, 0) == 0) why = message.substr(prefix.size());
+            throw live::FeedError("cannot reach FlightGear at " + where + ": " + why);
         }
         if (std::chrono::steady_clock::now() > deadline)
             throw live::FeedError("cannot reach FlightGear at " + where + ": it does not answer");
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    for (const std::string& message : told) tell(message);
     layout_.panel().simulation().set_key_event_listener([this](const KeyEvent& event) { key_event(event); });
     listening_ = true;
 }
@@ -135,12 +141,6 @@ void LiveSession::tell(const std::string& message) {
 std::string LiveSession::state() const {
     if (connected_) return "feed connected: " + feed_.endpoint().text();
     return lost_.empty() ? "feed lost: " + feed_.endpoint().text() : lost_;
-}
-
-std::vector<std::string> LiveSession::lines() const {
-    std::vector<std::string> lines = {state()};
-    for (const std::string& message : messages_) lines.push_back("  " + message);
-    return lines;
 }
 
 std::string LiveSession::status() const {

@@ -54,7 +54,7 @@ struct LiveSessionOptions {
 class LiveSession {
 public:
     // How many of the newest messages are kept for the window and the status.
-    static constexpr std::size_t kKeptMessages = 4;
+    static constexpr std::size_t kKeptMessages = 3;
 
     LiveSession(PanelLayout& layout, LiveSessionOptions options);
     ~LiveSession();
@@ -81,8 +81,6 @@ public:
     bool connected() const { return connected_; }
     // The newest messages, oldest first.
     const std::deque<std::string>& messages() const { return messages_; }
-    // The window's lines: the state, then the newest messages.
-    std::vector<std::string> lines() const;
     // The status file's lines: the state, "feed_rounds N", "feed_lost N"
     // and "message TEXT" for each of the newest messages.
     std::string status() const;

@@ -4,20 +4,19 @@
 #include <windowsx.h>
 #include <commctrl.h>
 
-#include <cstdio>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "canvas.h"
 #include "dib_surface.h"
 #include "file_writer.h"
-#include "quantities.h"
 #include "host_error.h"
+#include "live_session.h"
 #include "panel.h"
 #include "panel_layout.h"
 #include "panel_picture.h"
+#include "panel_status.h"
 #include "window_controls.h"
 #include "window_cursors.h"
 #include "window_help.h"
@@ -29,6 +28,7 @@ namespace {
 constexpr int kMargin = 8;
 constexpr int kLineHeight = 16;
 constexpr int kTextWidth = 500;
+constexpr std::size_t kTextColumns = 60;  // characters of the font in kTextWidth
 constexpr COLORREF kWindowColour = RGB(28, 30, 32);
 constexpr COLORREF kTextColour = RGB(220, 220, 210);
 constexpr COLORREF kChosenColour = RGB(255, 210, 90);
@@ -36,6 +36,28 @@ constexpr UINT_PTR kUpdateTimer = 1;
 constexpr UINT_PTR kCloseTimer = 2;
 constexpr DWORD kRepeatDelayMs = 500;
 const char kClassName[] = "PanelHostWindow";
+
+// A line of text in at most `count` lines of at most `columns` characters,
+// broken at blanks where it can be; the last ends in "..." when the text
+// goes on. Always `count` lines, empty ones at the end.
+std::vector<std::string> wrapped(const std::string& text, std::size_t columns, std::size_t count) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (lines.size() < count) {
+        std::size_t length = std::min(columns, text.size() - std::min(at, text.size()));
+        if (at + length < text.size()) {
+            if (lines.size() + 1 == count) {
+                lines.push_back(text.substr(at, columns - 3) + "...");
+                break;
+            }
+            const std::size_t blank = text.rfind(' ', at + length);
+            if (blank != std::string::npos && blank > at) length = blank - at + 1;
+        }
+        lines.push_back(text.substr(std::min(at, text.size()), length));
+        at += length;
+    }
+    return lines;
+}
 
 struct HeldButton {
     Gauge* gauge;
@@ -292,8 +314,11 @@ void PanelWindow::fail(const std::exception& error) {
 }
 
 void PanelWindow::tick() {
+    // A held button's click first: the command speed it sets is then among
+    // the feed's values that the cycle's update shows.
     if (held_ && held_->repeat && GetTickCount() - held_->since >= kRepeatDelayMs)
         held_->gauge->click(held_->x, held_->y);
+    if (options_.live) options_.live->before_update(UpdateKind::kCycle);
     layout_.panel().cycle();
     ++updates_;
     show_panel_changes();
@@ -367,6 +392,19 @@ std::vector<std::string> PanelWindow::text_lines() const {
     std::vector<std::string> lines = controls_.lines();
     lines.push_back(help_id_ ? "Help: " + help_text(help_id_) : "Help: -");
     lines.push_back("Updates: " + std::to_string(updates_) + " at " + std::to_string(options_.rate_hz) + " Hz");
+    if (options_.live) {
+        // As many lines whatever the feed tells, so that the lines below
+        // stay where they are: the state, then each of the newest messages
+        // on two lines (in full on the error stream and in the status file).
+        lines.push_back("");
+        lines.push_back("From FlightGear (the keys set only what it does not feed)");
+        lines.push_back(options_.live->state());
+        const auto& messages = options_.live->messages();
+        for (std::size_t i = 0; i < LiveSession::kKeptMessages; ++i) {
+            const std::string message = i < messages.size() ? messages[i] : "";
+            for (auto& part : wrapped(message, kTextColumns - 2, 2)) lines.push_back("  " + part);
+        }
+    }
     lines.push_back("");
     for (const auto& help : WindowControls::key_help()) lines.push_back(help);
     return lines;
@@ -387,35 +425,12 @@ void PanelWindow::paint() {
 void PanelWindow::write_status() {
     POINT origin{0, 0};
     ClientToScreen(window_, &origin);
-    std::ostringstream out;
-    {
-        out << "client " << origin.x << " " << origin.y << "\n";
-        out << "panel " << kMargin << " " << kMargin << "\n";
-        out << "updates " << updates_ << "\n";
-        out << "help " << help_id_ << "\n";
-        for (const auto& slot : layout_.slots()) {
-            const PanelRect place = layout_.drawn_rect(slot);
-            out << "gauge " << slot.gauge->name() << " " << place.x << " " << place.y << " " << place.width << " "
-                << place.height << "\n";
-        }
-        for (const auto& named : quantities()) {
-            char value[64];
-            std::snprintf(value, sizeof value, "%.6g", find_quantity(named.name)->read(layout_.panel()));
-            out << "value " << named.name << " " << value << "\n";
-        }
-        for (auto key : layout_.panel().simulation().failures().failed_keys()) out << "failed " << key << "\n";
-        for (const auto& slot : layout_.slots()) {
-            if (!slot.gauge->installed()) continue;
-            const auto& elements = slot.gauge->tree().elements();
-            for (std::size_t i = 0; i < elements.size(); ++i) {
-                if (elements[i].element->kind != gauge::kNeedle) continue;
-                char value[64];
-                std::snprintf(value, sizeof value, "%.6g", elements[i].needle_value);
-                out << "needle " << slot.gauge->name() << " " << i << " " << value << "\n";
-            }
-        }
-    }
-    write_file(options_.status_path, out.str());
+    std::string text = "client " + std::to_string(origin.x) + " " + std::to_string(origin.y) + "\n";
+    text += "panel " + std::to_string(kMargin) + " " + std::to_string(kMargin) + "\n";
+    text += "help " + std::to_string(help_id_) + "\n";
+    text += panel_status(layout_, updates_);
+    if (options_.live) text += options_.live->status();
+    write_file(options_.status_path, text);
 }
 
 }  // namespace

@@ -8,6 +8,12 @@
 // brings back only the parts of the panel that the gauges redrew and the
 // lines of text that changed, and repaints only those.
 //
+// Flown on a live feed (LiveSession), the window applies the feed's newest
+// values at the start of every update, before the gauges' cycle, and shows
+// the feed's state and its newest messages ("feed lost: ...") beside the
+// panel and in the status file; the keys still change the values the feed
+// does not set.
+//
 // A click calls the handler of the area under the pointer once. While the
 // button stays held on an area whose flags carry gauge::kMouseRepeatWhileHeld, the host
 // calls the handler again at every update from half a second on, as a
@@ -20,6 +26,7 @@
 
 namespace host {
 
+class LiveSession;
 class PanelLayout;
 
 struct WindowOptions {
@@ -30,6 +37,7 @@ struct WindowOptions {
     // stands on the screen and what it shows (for scripted checks).
     std::string status_path;
     std::string title = "Panel host";
+    LiveSession* live = nullptr;      // the live feed the panel is flown on, if any
 };
 
 // Shows the panel until the window is closed (Esc or the close box). The

@@ -42,6 +42,8 @@ void make_fixtures() {
     write_bytes("long-token.flight", "place Corvane.gau:Corvane\nupdate " + std::string(10 << 20, '9') + "\n");
     write_bytes("unknown-token.flight", "place Corvane.gau:Corvane\npng witness.png\nset 99999 1\nupdate 1\n");
     write_bytes("huge.flight", "place Corvane.gau:Corvane zoom 100\nupdate 1\n");
+    write_bytes("live.flight", "place Corvane.gau:Corvane\npng witness.png\nupdate 1\n");
+    write_bytes("bad.feedmap", "# airspeed in tenths of a knot?\nairspeed /velocities/airspeed-kt 0\n");
 }
 
 std::string current_folder() {
@@ -105,6 +107,22 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
          "characters) is not a whole number"},
         {"run unknown-token.flight", "unknown-token.flight:3: set: token 99999 is not one the host simulates " + tokens},
         {"run huge.flight", "huge.flight:1: Corvane at zoom 100 would be 18100 x 18100 pixels; the host draws pictures up to 8192 x 8192"},
+        // The live feed: nothing listens on port 1 of this machine.
+        {"run live.flight --live 127.0.0.1:1 --record-flight recorded.flight",
+         "cannot reach FlightGear at 127.0.0.1:1: connection refused"},
+        {"run live.flight --live localhost", "--live: 'localhost' is not HOST:PORT: the ':' is missing"},
+        {"run live.flight --live 127.0.0.1:65536",
+         "--live: '127.0.0.1:65536' is not HOST:PORT: the port is not a number from 1 to 65535"},
+        {"run live.flight --live 127.0.0.1:1 --feed-map bad.feedmap",
+         "bad.feedmap:2: airspeed: factor '0' is not a number other than 0"},
+        {"run live.flight --live 127.0.0.1:1 --feed-map no-such.feedmap", "no-such.feedmap: cannot open the feed map"},
+        {"run live.flight --record-flight recorded.flight",
+         "run --record-flight: works only on a live feed: give --live HOST:PORT too"},
+        {"run live.flight --live 127.0.0.1:1 --record-flight no-such-folder/recorded.flight",
+         "run --record-flight: the folder of \"no-such-folder/recorded.flight\" does not exist"},
+        {"window --feed-map bad.feedmap", "window --feed-map: works only on a live feed: give --live HOST:PORT too"},
+        {"window --live 127.0.0.1:1 --feed-map bad.feedmap",
+         "bad.feedmap:2: airspeed: factor '0' is not a number other than 0"},
         // The window's options, checked before it looks for a display.
         {"window --status no-such-folder/status.txt", "window --status: the folder of \"no-such-folder/status.txt\" does not exist"},
         {"window --rate 0", "--rate: \"0\" is not a whole number from 1 to 100"},
@@ -121,6 +139,8 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
         DeleteFileA("witness.png");
     }
     EXPECT_EQ(GetFileAttributesA("new-frames"), INVALID_FILE_ATTRIBUTES) << "a refused run made its frames folder";
+    EXPECT_EQ(GetFileAttributesA("recorded.flight"), INVALID_FILE_ATTRIBUTES) << "a refused run recorded a flight";
+    EXPECT_EQ(GetFileAttributesA("recorded.flight.partial"), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace

@@ -32,6 +32,6 @@ set_tests_properties(${live_test_programs} PROPERTIES FIXTURES_REQUIRED flightge
 # clicks the command bug, stops fgfs in flight and starts it again.
 add_test(NAME window_live_test COMMAND bash ${CMAKE_SOURCE_DIR}/tests/host/window/window_live_test.sh
   ${DIST_DIR} ${CMAKE_BINARY_DIR} ${FGFS_RUN_DIR})
-set_tests_properties(window_live_test PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED flightgear RESOURCE_LOCK flightgear
+set_tests_properties(window_live_test PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED flightgear RESOURCE_LOCK "flightgear;window_wineprefix"
   DEPENDS "${live_test_programs}" ENVIRONMENT
   "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;WINEARCH=win32")
