@@ -57,6 +57,20 @@ TEST(FeedMap, DefaultMapFeedsFlightGearsUsualProperties) {
     EXPECT_EQ(map.mmo, 0.82);
 }
 
+// The documented example map in examples/ is the built-in default.
+TEST(FeedMap, ExampleMapIsTheDefault) {
+    const FeedMap example = live::read_feed_map(std::string(TEST_SOURCE_DIR) + "/examples/flightgear.feedmap");
+    const FeedMap& map = live::default_feed_map();
+    ASSERT_EQ(example.lines.size(), map.lines.size());
+    for (std::size_t i = 0; i < map.lines.size(); ++i) {
+        EXPECT_EQ(example.lines[i].quantity, map.lines[i].quantity);
+        EXPECT_EQ(example.lines[i].path, map.lines[i].path);
+        EXPECT_EQ(example.lines[i].factor, map.lines[i].factor);
+    }
+    EXPECT_EQ(example.vmo_knots, map.vmo_knots);
+    EXPECT_EQ(example.mmo, map.mmo);
+}
+
 TEST(FeedMap, ReadsQuantitiesFactorsLimitsAndComments) {
     const FeedMap map = live::parse_feed_map(
         "# my aircraft\r\n"

@@ -14,25 +14,13 @@
 #include <thread>
 
 #include "feed_error.h"
+#include "flightgear.h"
 #include "live_feed.h"
 #include "property_client.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The port tools/fgfs-live wrote, or a failure that says what is missing.
-std::string flightgear_endpoint() {
-    const std::string file = std::string(FGFS_RUN_DIR) + "/port";
-    std::ifstream in(file);
-    int port = 0;
-    if (!(in >> port)) {
-        ADD_FAILURE() << "FlightGear is not running for the live tests: no port in " << file
-                      << " (the live_fgfs_start test starts it with tools/fgfs-live; see its output and fgfs.log)";
-        return "";
-    }
-    return "127.0.0.1:" + std::to_string(port);
-}
 
 std::optional<double> value_of(const live::FeedCycle& cycle, const std::string& quantity) {
     for (const auto& value : cycle.values)
@@ -43,7 +31,7 @@ std::optional<double> value_of(const live::FeedCycle& cycle, const std::string& 
 class FlightGear : public ::testing::Test {
 protected:
     void SetUp() override {
-        endpoint_ = flightgear_endpoint();
+        endpoint_ = flightgear::endpoint_text();
         ASSERT_FALSE(endpoint_.empty());
     }
 
@@ -63,18 +51,6 @@ protected:
         }
         ADD_FAILURE() << "not done within " << limit.count() << " s";
         return messages;
-    }
-
-    // A property's value read on a connection of its own.
-    std::string read_property(const std::string& path) {
-        live::PropertyClient client(endpoint(), {path});
-        client.start();
-        for (int i = 0; i < 200; ++i) {
-            if (auto poll = client.poll(); poll.round) return poll.round->answers[0];
-            std::this_thread::sleep_for(10ms);
-        }
-        ADD_FAILURE() << "no answer for " << path;
-        return "";
     }
 
 private:
@@ -103,7 +79,7 @@ TEST_F(FlightGear, ReadsTheAirspeedAndSetsTheTargetSpeed) {
     EXPECT_GE(airspeeds.size(), 10u) << "the airspeed did not change";
     ASSERT_TRUE(mach);
     EXPECT_GT(*mach, 0.25);
-    EXPECT_EQ(read_property("/autopilot/settings/target-speed-kt"), "237");
+    EXPECT_EQ(flightgear::get("/autopilot/settings/target-speed-kt"), "237");
 
     // And a target speed set in FlightGear comes back through the feed.
     {
