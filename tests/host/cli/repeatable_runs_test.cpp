@@ -9,7 +9,10 @@
 #include <windows.h>
 
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "panelhost_process.h"
 
@@ -63,6 +66,30 @@ TEST(RepeatableRuns, TheExampleFlightTwiceGivesTheSameFramesByteForByte) {
     EXPECT_EQ(read_bytes(gauge::kBugSettingsFile), kStrangeBugs) << "the flight touched the current folder's settings";
     for (const char* folder : {"flight-1", "flight-2"}) remove_folder(folder);
     DeleteFileA(gauge::kBugSettingsFile);
+}
+
+// The real FlightGear flight recorded in examples/ flies again, without
+// FlightGear, to the state its gauges showed when the live flight ended
+// (which its recording tool wrote at its end, from the live run's status
+// file): every value, needle and text.
+TEST(RepeatableRuns, TheRecordedFlightGearFlightFliesAgainToTheStateItEndedIn) {
+    const std::string path = test_support::source_path("examples/fourjet-live.flight");
+    std::istringstream example(read_bytes(path));
+    std::vector<std::string> live_state;
+    for (std::string line; std::getline(example, line);)
+        for (const char* key : {"#   value ", "#   needle ", "#   text ", "#   failed "})
+            if (line.rfind(key, 0) == 0) live_state.push_back(line.substr(4));
+    ASSERT_GT(live_state.size(), 40u);
+
+    remove_folder("recorded-frames");
+    const auto replay = run_panelhost("run " + quoted_path(path) + " --frames recorded-frames --status recorded-status.txt --quiet");
+    ASSERT_EQ(replay.exit_code, 0) << replay.output;
+    std::set<std::string> replayed;
+    std::istringstream status(read_bytes("recorded-status.txt"));
+    for (std::string line; std::getline(status, line);) replayed.insert(line);
+    for (const std::string& line : live_state) EXPECT_TRUE(replayed.count(line)) << "the replay does not show: " << line;
+    remove_folder("recorded-frames");
+    DeleteFileA("recorded-status.txt");
 }
 
 // Bug 1 raised ten knots by clicks, then the dial drawn.
