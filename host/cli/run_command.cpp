@@ -182,8 +182,8 @@ int run(const std::vector<std::string>& arguments) {
                 settings.frames.c_str());
     if (pacer) std::printf("%.2f update cycles a second (paced at %d)\n", pacer->achieved_rate(), settings.rate_hz);
     if (live)
-        std::printf("feed: %ld fresh rounds in %ld update cycles, lost %d times\n", live->fresh_rounds(),
-                    live->updates(), live->times_lost());
+        std::printf("feed: %ld fresh rounds in %ld update cycles, lost %d time%s\n", live->fresh_rounds(),
+                    live->updates(), live->times_lost(), live->times_lost() == 1 ? "" : "s");
     return 0;
 }
 

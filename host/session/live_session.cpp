@@ -105,7 +105,7 @@ void LiveSession::finish() {
     if (!recorder_) return;
     recorder_->finish({"", std::to_string(recorder_->cycles()) + " update cycles; " + std::to_string(fresh_rounds_) +
                                " fresh rounds of the feed; the feed was lost " + std::to_string(times_lost_) +
-                               " times."});
+                               (times_lost_ == 1 ? " time." : " times.")});
     recorder_.reset();
 }
 
