@@ -35,8 +35,9 @@ std::vector<Option<Settings>> live_options() {
                  throw HostError(std::string("--live: ") + error.what());
              }
          }},
-        {"--feed-map", "FILE", "with --live: the FlightGear property of each value (default: README, \"Flying with "
-                               "FlightGear\")",
+        {"--feed-map", "FILE",
+         "with --live: the FlightGear property of each value (default: FlightGear's usual names, as in "
+         "examples/flightgear.feedmap)",
          [](Settings& s, const std::string& v) { (s.*member).feed_map = non_empty("--feed-map", v); }},
         {"--record-flight", "FILE", "with --live: write what the feed delivered as a flight script, to fly again with run",
          [](Settings& s, const std::string& v) { (s.*member).record_flight = non_empty("--record-flight", v); }},
