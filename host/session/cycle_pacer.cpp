@@ -12,8 +12,8 @@ void CyclePacer::wait() {
     Clock::time_point now = Clock::now();
     if (ticks_ == 0) {
         first_ = next_ = now;
-    } else if (now > next_ + period_) {
-        next_ = now;  // a tick missed: start again from now
+    } else if (now > next_ + kLongestCatchUp) {
+        next_ = now;  // a long pause: start again from now
     } else {
         std::this_thread::sleep_until(next_);
         now = Clock::now();

@@ -1,7 +1,10 @@
-// Keeps update cycles to a rate in real time, as the window's timer does:
-// wait() returns at the next tick, ticks being a period apart from the
-// first wait on. A cycle that ran late does not bring the next ones in a
-// burst: when a tick has been missed, the ticks start again from now.
+// Keeps update cycles to a rate in real time: wait() returns at the next
+// tick, ticks being a period apart from the first wait on, so that N cycles
+// take N periods of real time and a flight filmed at one frame every 18
+// cycles shows a second a frame. A cycle that comes late (a busy machine
+// woke the thread late) is followed by the next ones at once until the ticks
+// have caught up; after a pause longer than kLongestCatchUp the ticks start
+// again from then instead.
 #pragma once
 
 #include <chrono>
@@ -10,6 +13,8 @@ namespace host {
 
 class CyclePacer {
 public:
+    static constexpr std::chrono::seconds kLongestCatchUp{1};
+
     explicit CyclePacer(int rate_hz);
 
     void wait();
