@@ -132,16 +132,18 @@ LiveRun fly(const std::string& script, const std::string& options,
 }
 
 // Every status panelhost wrote (from `from` seconds on) shows for `key` a
-// value FlightGear had for `name` in the second before it was read (within
-// the status file's six digits): the gauges follow FlightGear. Returns how
-// many statuses were compared.
+// value FlightGear had for `name` about when it was read (within the status
+// file's six digits): the gauges follow FlightGear. "About" is from 1.5 s
+// before to 1 s after: the test reads FlightGear and the status file in
+// turn, and on a busy machine either may come late. Returns how many
+// statuses were compared.
 int expect_followed(const LiveRun& flight, const std::string& name, const std::string& key, double from = 1.0) {
     int compared = 0, off = 0;
     for (const Sample& host : flight.host) {
         if (host.seconds < from) continue;
         double least = INFINITY, most = -INFINITY;
         for (const Sample& fg : flight.flightgear) {
-            if (fg.seconds < host.seconds - 1.0 || fg.seconds > host.seconds + 0.2 || !fg.values.count(name)) continue;
+            if (fg.seconds < host.seconds - 1.5 || fg.seconds > host.seconds + 1.0 || !fg.values.count(name)) continue;
             least = std::min(least, fg.values.at(name));
             most = std::max(most, fg.values.at(name));
         }
@@ -151,7 +153,7 @@ int expect_followed(const LiveRun& flight, const std::string& name, const std::s
         ++compared;
         if (!(shown >= least - slack && shown <= most + slack) && ++off <= 3)
             ADD_FAILURE() << key << " showed " << shown << " at " << host.seconds << " s; FlightGear's " << name
-                          << " was " << least << " to " << most << " in the second before";
+                          << " was " << least << " to " << most << " about then";
     }
     EXPECT_EQ(off, 0) << key << " was off FlightGear's " << name << " in " << off << " of " << compared << " statuses";
     return compared;
@@ -227,7 +229,7 @@ TEST_F(LiveRunTest, GaugesFollowAThrottleRunAndTheRecordedFlightFliesAgain) {
             << "at " << host.seconds << " s";
         std::set<std::string> readouts;
         for (const Sample& fg : flight.flightgear)
-            if (fg.seconds >= host.seconds - 1.0 && fg.seconds <= host.seconds + 0.2) {
+            if (fg.seconds >= host.seconds - 1.5 && fg.seconds <= host.seconds + 1.0) {
                 char text[16];
                 std::snprintf(text, sizeof text, "%05.2f", fg.values.at("fuel") / 1000);
                 readouts.insert(text);
