@@ -23,6 +23,22 @@ void CyclePacer::wait() {
     ++ticks_;
 }
 
+int CyclePacer::take_due() {
+    const Clock::time_point now = Clock::now();
+    if (ticks_ == 0) {
+        first_ = next_ = now;
+    } else if (now > next_ + kLongestCatchUp) {
+        next_ = now;
+    }
+    int due = 0;
+    for (; next_ <= now; ++due) {
+        next_ += period_;
+        ++ticks_;
+    }
+    if (due > 0) last_ = now;
+    return due;
+}
+
 double CyclePacer::achieved_rate() const {
     const double seconds = std::chrono::duration<double>(last_ - first_).count();
     return ticks_ > 1 && seconds > 0 ? (ticks_ - 1) / seconds : 0.0;

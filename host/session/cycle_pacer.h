@@ -1,10 +1,11 @@
-// Keeps update cycles to a rate in real time: wait() returns at the next
-// tick, ticks being a period apart from the first wait on, so that N cycles
-// take N periods of real time and a flight filmed at one frame every 18
-// cycles shows a second a frame. A cycle that comes late (a busy machine
-// woke the thread late) is followed by the next ones at once until the ticks
-// have caught up; after a pause longer than kLongestCatchUp the ticks start
-// again from then instead.
+// Keeps update cycles to a rate in real time: ticks a period apart from the
+// first on, so that N cycles take N periods of real time and a flight filmed
+// at one frame every 18 cycles shows a second a frame. wait() sleeps until
+// the next tick; take_due() (for a caller woken by a timer of its own, as
+// the window is) tells how many ticks have come since. A cycle that comes
+// late (a busy machine woke the thread late) is followed by the next ones at
+// once until the ticks have caught up; after a pause longer than
+// kLongestCatchUp the ticks start again from then instead.
 #pragma once
 
 #include <chrono>
@@ -18,6 +19,9 @@ public:
     explicit CyclePacer(int rate_hz);
 
     void wait();
+    // The ticks that have come since the last call (the first call: one),
+    // counted as done; 0 when the next is yet to come.
+    int take_due();
 
     // Ticks so far, and the ticks a second from the first to the last.
     long ticks() const { return ticks_; }

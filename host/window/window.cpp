@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "cycle_pacer.h"
 #include "dib_surface.h"
 #include "file_writer.h"
 #include "host_error.h"
@@ -94,7 +95,7 @@ private:
 class PanelWindow {
 public:
     PanelWindow(PanelLayout& layout, const WindowOptions& options)
-        : layout_(layout), options_(options), controls_(layout.panel()), picture_(layout) {}
+        : layout_(layout), options_(options), controls_(layout.panel()), picture_(layout), pacer_(options.rate_hz) {}
 
     void run();
 
@@ -129,6 +130,7 @@ private:
     HWND tooltip_ = nullptr;
     HFONT font_ = nullptr;
     PanelPicture picture_;
+    CyclePacer pacer_;
     BackBuffer buffer_;
     std::vector<std::string> shown_lines_;
     std::optional<HeldButton> held_;
@@ -205,7 +207,8 @@ void PanelWindow::create() {
     buffer_.show(panel, {0, 0, panel.width(), panel.height()}, kMargin, kMargin);
     show_text_changes();
     add_tooltips();
-    SetTimer(window_, kUpdateTimer, std::max(1, 1000 / std::max(1, options_.rate_hz)), nullptr);
+    // Half the period: the tick after a cycle's due time comes soon after it.
+    SetTimer(window_, kUpdateTimer, std::max(1, 500 / std::max(1, options_.rate_hz)), nullptr);
     if (options_.close_after_seconds > 0)
         SetTimer(window_, kCloseTimer, static_cast<UINT>(options_.close_after_seconds * 1000), nullptr);
     ShowWindow(window_, SW_SHOW);
@@ -313,14 +316,21 @@ void PanelWindow::fail(const std::exception& error) {
     DestroyWindow(window_);
 }
 
+// The timer fires about every period; the cycles due by the clock run, so
+// that the window keeps its rate on a busy machine too, where the timer
+// comes late or not at all (a Windows timer drops the ticks it missed).
 void PanelWindow::tick() {
-    // A held button's click first: the command speed it sets is then among
-    // the feed's values that the cycle's update shows.
-    if (held_ && held_->repeat && GetTickCount() - held_->since >= kRepeatDelayMs)
-        held_->gauge->click(held_->x, held_->y);
-    if (options_.live) options_.live->before_update(UpdateKind::kCycle);
-    layout_.panel().cycle();
-    ++updates_;
+    const int due = pacer_.take_due();
+    if (due == 0) return;
+    for (int i = 0; i < due; ++i) {
+        // A held button's click first: the command speed it sets is then
+        // among the feed's values that the cycle's update shows.
+        if (held_ && held_->repeat && GetTickCount() - held_->since >= kRepeatDelayMs)
+            held_->gauge->click(held_->x, held_->y);
+        if (options_.live) options_.live->before_update(UpdateKind::kCycle);
+        layout_.panel().cycle();
+        ++updates_;
+    }
     show_panel_changes();
     show_text_changes();
     if (!options_.status_path.empty()) write_status();

@@ -3,6 +3,9 @@
 // gauges' mouse areas with their cursors shown (window_cursors.h), help ids
 // shown as tooltips (window_help.h), and the current values beside the panel.
 //
+// The updates keep to the rate by the clock: when the timer comes late, the
+// updates due meanwhile run at once, so that N updates take N periods.
+//
 // The panel is drawn at the options' zoom: each gauge drawn that many times
 // as large. The window keeps what it shows in memory; at each update it
 // brings back only the parts of the panel that the gauges redrew and the

@@ -132,24 +132,31 @@ LiveRun fly(const std::string& script, const std::string& options,
 }
 
 // Every status panelhost wrote (from `from` seconds on) shows for `key` a
-// value FlightGear had for `name` about when it was read (within the status
-// file's six digits): the gauges follow FlightGear. "About" is from 1.5 s
-// before to 1 s after: the test reads FlightGear and the status file in
-// turn, and on a busy machine either may come late. Returns how many
-// statuses were compared.
+// value FlightGear had for `name` about when it was read: within what the
+// test read of FlightGear from 1.5 s before to 1 s after (the test reads
+// FlightGear and the status file in turn, and on a busy machine either may
+// come late), give or take the most FlightGear's value moved from one of
+// those readings to the next (panelhost read it at other moments, a peak
+// between two of the test's readings included) and the status file's six
+// digits: the gauges follow FlightGear. Returns how many statuses were
+// compared.
 int expect_followed(const LiveRun& flight, const std::string& name, const std::string& key, double from = 1.0) {
     int compared = 0, off = 0;
     for (const Sample& host : flight.host) {
         if (host.seconds < from) continue;
-        double least = INFINITY, most = -INFINITY;
+        double least = INFINITY, most = -INFINITY, step = 0;
+        std::optional<double> previous;
         for (const Sample& fg : flight.flightgear) {
             if (fg.seconds < host.seconds - 1.5 || fg.seconds > host.seconds + 1.0 || !fg.values.count(name)) continue;
-            least = std::min(least, fg.values.at(name));
-            most = std::max(most, fg.values.at(name));
+            const double value = fg.values.at(name);
+            least = std::min(least, value);
+            most = std::max(most, value);
+            if (previous) step = std::max(step, std::abs(value - *previous));
+            previous = value;
         }
         if (least > most) continue;  // FlightGear was not read meanwhile
         const double shown = number_of(host.status, key);
-        const double slack = 6e-6 * std::abs(shown) + 1e-9;
+        const double slack = step + 6e-6 * std::abs(shown) + 1e-9;
         ++compared;
         if (!(shown >= least - slack && shown <= most + slack) && ++off <= 3)
             ADD_FAILURE() << key << " showed " << shown << " at " << host.seconds << " s; FlightGear's " << name
