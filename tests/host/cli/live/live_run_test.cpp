@@ -110,8 +110,7 @@ LiveRun fly(const std::string& script, const std::string& options,
                                           " --status live-status.txt --quiet " + options);
     const Clock::time_point began = Clock::now();
     const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
-    std::string last_status;
-    while (panelhost.running() && seconds() < 120) {
+    const auto read_flightgear = [&] {
         if (auto poll = reader.poll(); poll.round) {
             Sample sample{seconds(), {}, {}};
             for (std::size_t i = 0; i < watched.size(); ++i)
@@ -119,6 +118,10 @@ LiveRun fly(const std::string& script, const std::string& options,
                     sample.values[watched[i].name] = std::atof(poll.round->answers[i].c_str());
             result.flightgear.push_back(std::move(sample));
         }
+    };
+    std::string last_status;
+    while (panelhost.running() && seconds() < 120) {
+        read_flightgear();
         const std::string status = read_bytes("live-status.txt");
         if (!status.empty() && status != last_status) {
             last_status = status;
@@ -128,6 +131,11 @@ LiveRun fly(const std::string& script, const std::string& options,
         std::this_thread::sleep_for(15ms);
     }
     result.run = panelhost.wait(10000);
+    // FlightGear a second on, as it was about the time of the last statuses.
+    for (const double end = seconds() + 1.2; seconds() < end;) {
+        read_flightgear();
+        std::this_thread::sleep_for(15ms);
+    }
     return result;
 }
 
