@@ -35,6 +35,7 @@ mkdir -p "$work"
 cd "$work"
 
 fail() { echo "window live test: $*" >&2; exit 1; }
+source "$here/window_driver.sh"
 [ -s "$fgfs_dir/port" ] || fail "FlightGear is not running for the live tests: no port in $fgfs_dir/port (the live_fgfs_start test starts it; see its output and fgfs.log)"
 port=$(cat "$fgfs_dir/port")
 endpoint=127.0.0.1:$port
@@ -56,28 +57,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>display.txt 2>xvfb.log &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
-[ -s display.txt ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 display.txt)"
+start_xvfb
 
 fg_set /autopilot/settings/target-speed-kt 250
 wine "$dist/panelhost.exe" window --live "$endpoint" --status status.txt --record-flight window.flight \
   --close-after 240 >window.log 2>&1 &
 window_pid=$!
 
-window_id=""
-for _ in $(seq 600); do   # up to a minute: Wine may be slow to start on a busy machine
-  window_id=$(xdotool search --name "^Panel host" 2>/dev/null | head -n1 || true)
-  [ -n "$window_id" ] && [ -s status.txt ] && break
-  kill -0 "$window_pid" 2>/dev/null || { cat window.log >&2; fail "the window program ended early"; }
-  sleep 0.1
-done
-[ -n "$window_id" ] || fail "no window appeared"
+wait_for_window
 
-# status KEY: the rest of the status file's line that starts with KEY.
-status() { sed -n "s/^$1 //p" status.txt | head -n1; }
 wait_status() {  # until the status line KEY reads VALUE (within S seconds, default 10)
   for _ in $(seq $(( ${3:-10} * 20 ))); do
     [ "$(status "$1")" = "$2" ] && return 0

@@ -41,29 +41,16 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "window test: $*" >&2; exit 1; }
+source "$here/window_driver.sh"
 
-# Xvfb chooses a free display itself and tells its number.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>display.txt 2>xvfb.log &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
-[ -s display.txt ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 display.txt)"
+start_xvfb
 
 wine "$dist/panelhost.exe" window "$here/panel.flight" --status status.txt \
   --close-after 120 >window.log 2>&1 &
 window_pid=$!
 
-window_id=""
-for _ in $(seq 600); do   # up to a minute: Wine may be slow to start on a busy machine
-  window_id=$(xdotool search --name "^Panel host" 2>/dev/null | head -n1 || true)
-  [ -n "$window_id" ] && [ -s status.txt ] && break
-  kill -0 "$window_pid" 2>/dev/null || { cat window.log >&2; fail "the window program ended early"; }
-  sleep 0.1
-done
-[ -n "$window_id" ] || fail "no window appeared"
+wait_for_window
 
-# status KEY: the rest of the status file's line that starts with KEY.
-status() { sed -n "s/^$1 //p" status.txt | head -n1; }
 wait_updates() {  # until N more updates have run
   local target=$(( $(status updates) + $1 ))
   for _ in $(seq 600); do
@@ -175,14 +162,7 @@ rm -f status.txt
 wine "$dist/panelhost.exe" window "$here/panel.flight" --zoom 2 --status status.txt \
   --close-after 120 >window.log 2>&1 &
 window_pid=$!
-window_id=""
-for _ in $(seq 600); do
-  window_id=$(xdotool search --name "^Panel host" 2>/dev/null | head -n1 || true)
-  [ -n "$window_id" ] && [ -s status.txt ] && break
-  kill -0 "$window_pid" 2>/dev/null || { cat window.log >&2; fail "the zoomed window program ended early"; }
-  sleep 0.1
-done
-[ -n "$window_id" ] || fail "no zoomed window appeared"
+wait_for_window
 read -r client_x client_y <<<"$(status client)"
 read -r panel_x panel_y <<<"$(status panel)"
 [ "$(status 'gauge Corvane')" = "0 0 362 362" ] || fail "Corvane at zoom 2 stands at $(status 'gauge Corvane')"
