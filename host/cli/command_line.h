@@ -49,6 +49,14 @@ void read_arguments(const std::string& command, const std::vector<std::string>& 
     }
 }
 
+// The one script a command takes as its operand; a second is an error.
+template <typename Settings>
+void take_script(Settings& settings, const std::string& argument) {
+    if (!settings.script.empty())
+        throw HostError(std::string(Settings::kCommand) + ": unexpected argument " + quoted(argument));
+    settings.script = argument;
+}
+
 // "  --frames DIR    help" lines, one per option.
 template <typename Settings>
 std::string options_help(const std::vector<Option<Settings>>& options) {

@@ -32,6 +32,7 @@ constexpr int kLiveRate = 18;
 constexpr int kFastestRate = 100;
 
 struct RunSettings {
+    static constexpr const char* kCommand = "run";
     std::string script;
     std::string frames;
     std::string modules;
@@ -69,11 +70,6 @@ std::vector<Option<RunSettings>> make_run_options() {
 const std::vector<Option<RunSettings>>& run_options() {
     static const std::vector<Option<RunSettings>> options = make_run_options();
     return options;
-}
-
-void take_script(RunSettings& settings, const std::string& argument) {
-    if (!settings.script.empty()) throw HostError("run: unexpected argument " + quoted(argument));
-    settings.script = argument;
 }
 
 std::string run_help() {
@@ -121,7 +117,7 @@ void prepare_frames_folder(const std::string& folder) {
 
 int run(const std::vector<std::string>& arguments) {
     RunSettings settings;
-    read_arguments<RunSettings>("run", arguments, run_options(), settings, take_script);
+    read_arguments<RunSettings>("run", arguments, run_options(), settings, take_script<RunSettings>);
     if (settings.script.empty()) throw HostError("run: a flight script must be given");
     if (settings.modules.empty()) settings.modules = program_folder();
     if (settings.live.live() && settings.rate_hz == 0) settings.rate_hz = kLiveRate;

@@ -34,6 +34,7 @@ constexpr int kFastestRate = 100;
 constexpr double kLongestOpen = 2000000;
 
 struct WindowSettings {
+    static constexpr const char* kCommand = "window";
     std::string script;
     std::string modules;
     std::string settings_folder;
@@ -70,11 +71,6 @@ const std::vector<Option<WindowSettings>>& window_options() {
     return options;
 }
 
-void take_script(WindowSettings& settings, const std::string& argument) {
-    if (!settings.script.empty()) throw HostError("window: unexpected argument " + quoted(argument));
-    settings.script = argument;
-}
-
 std::string window_help() {
     return "  Shows the panel in a window, after the script's steps if one is given (else\n"
            "  Corvane and Brisolt side by side), flown with the keyboard and the mouse;\n"
@@ -85,7 +81,7 @@ std::string window_help() {
 
 int window(const std::vector<std::string>& arguments) {
     WindowSettings settings;
-    read_arguments<WindowSettings>("window", arguments, window_options(), settings, take_script);
+    read_arguments<WindowSettings>("window", arguments, window_options(), settings, take_script<WindowSettings>);
     if (settings.modules.empty()) settings.modules = program_folder();
     const FlightScript script = settings.script.empty() ? parse_flight_script(kDefaultPanel, "(default panel)")
                                                         : load_flight_script(settings.script);
