@@ -1,6 +1,7 @@
 #include "flight_runner.h"
 
 #include "file_system.h"
+#include "interruption.h"
 #include "panel.h"
 #include "panel_layout.h"
 #include "script_steps.h"
@@ -51,18 +52,27 @@ void FlightRunner::run(const FlightScript& script, const FlightObserver& observe
     }
     total_updates_ = updates_done_ + script.total_updates();
     int last_line = 0;
-    for (const auto& step : script.steps) {
-        last_line = step.line;
-        const StepType& type = step_type(step.kind);
-        try {
-            if (type.starts_gauges) start_gauges();
-            type.run(*this, step);
-        } catch (const ScriptError&) {
-            throw;
-        } catch (const std::exception& error) {
-            throw ScriptError(script.where(step.line), error.what());
+    try {
+        for (const auto& step : script.steps) {
+            last_line = step.line;
+            stop_if_interrupted();
+            const StepType& type = step_type(step.kind);
+            try {
+                if (type.starts_gauges) start_gauges();
+                type.run(*this, step);
+            } catch (const ScriptError&) {
+                throw;
+            } catch (const Interrupted&) {
+                throw;
+            } catch (const std::exception& error) {
+                throw ScriptError(script.where(step.line), error.what());
+            }
+            if (observer.after_step) observer.after_step(step);
         }
-        if (observer.after_step) observer.after_step(step);
+    } catch (const Interrupted&) {
+        // Ended as at the end of a flight: a gauge keeps its settings.
+        kill_gauges();
+        throw;
     }
     try {
         if (!keep_running) kill_gauges();
@@ -88,6 +98,7 @@ void FlightRunner::kill_gauges() {
 }
 
 void FlightRunner::cycle(const Step& step) {
+    stop_if_interrupted();
     if (before_update_) before_update_(UpdateKind::kCycle);
     layout_.panel().cycle();
     ++updates_done_;

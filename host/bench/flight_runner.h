@@ -47,6 +47,8 @@ public:
     // refused before any gauge runs. Errors of a step, the gauges' own
     // included, are thrown as ScriptError naming the step's line. Kills the
     // gauges at the end unless keep_running (the window goes on flying them).
+    // Ctrl+C (interruption.h) is looked at before every step and update
+    // cycle: the gauges are killed and Interrupted is thrown.
     void run(const FlightScript& script, const FlightObserver& observer = {}, bool keep_running = false);
 
     // Installs and initializes every placed gauge and draws it once, then

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "interruption.h"
 #include "standard_streams.h"
 
 namespace {
@@ -24,6 +25,7 @@ int checked_output(int exit_code) {
 
 int main(int argc, char** argv) {
     host::prepare_standard_streams();
+    host::watch_for_interruptions();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.empty()) {
         std::fputs(host::help_text().c_str(), stderr);
@@ -39,6 +41,11 @@ int main(int argc, char** argv) {
     if (arguments[0] == command->name) arguments.erase(arguments.begin());
     try {
         return checked_output(command->run(arguments));
+    } catch (const host::Interrupted& stop) {
+        // Everything the run made on its way has been cleaned up by now.
+        std::fflush(stdout);
+        std::fprintf(stderr, "panelhost: %s\n", stop.what());
+        return host::kInterruptedExitCode;
     } catch (const std::exception& error) {
         std::fflush(stdout);
         std::fprintf(stderr, "panelhost: %s\n", error.what());

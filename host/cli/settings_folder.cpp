@@ -8,6 +8,13 @@
 
 namespace host {
 
+namespace {
+
+// The temporary folders' names: PREFIX-PROCESS-N in the folder for temporary files.
+constexpr const char* kTemporaryPrefix = "panelhost-settings";
+
+}  // namespace
+
 SettingsFolder::SettingsFolder(const std::string& folder, bool fresh_by_default, const std::string& option)
     : user_folder_(current_folder()) {
     if (folder.empty() && !fresh_by_default) {
@@ -15,7 +22,8 @@ SettingsFolder::SettingsFolder(const std::string& folder, bool fresh_by_default,
         return;
     }
     if (folder.empty()) {
-        folder_ = make_temporary_folder("panelhost-settings");
+        remove_stale_temporary_folders(kTemporaryPrefix);
+        folder_ = make_temporary_folder(kTemporaryPrefix);
         temporary_ = true;
     } else {
         make_folder(folder, option + " " + folder);

@@ -7,6 +7,10 @@
 // same pictures every time, whatever a former flight left behind. The
 // window, which a person flies to set and keep the bugs, runs in the
 // current folder, as the simulator would, or in --settings-folder.
+//
+// A run killed outright (not by Ctrl+C, which ends it cleanly) leaves its
+// temporary folder behind; the next run that makes one removes the folders
+// of runs no longer running.
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 #include "display_check.h"
 #include "file_system.h"
 #include "flight_runner.h"
+#include "interruption.h"
 #include "live_options.h"
 #include "live_session.h"
 #include "module_folder.h"
@@ -112,8 +113,12 @@ int window(const std::vector<std::string>& arguments) {
         "Panel host - " + (settings.script.empty() ? std::string("Corvane and Brisolt") : settings.script);
     if (live) settings.window.title += " - FlightGear at " + settings.live.endpoint->text();
     run_panel_window(layout, settings.window);
+    // Closed by Esc or by Ctrl+C, the gauges are killed (Corvane saves its
+    // bugs) and the flight recorded so far is kept; Ctrl+C still ends the
+    // program as interrupted.
     runner.kill_gauges();
     if (live) live->finish();
+    stop_if_interrupted();
     return 0;
 }
 

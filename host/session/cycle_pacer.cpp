@@ -5,18 +5,35 @@
 
 namespace host {
 
-CyclePacer::CyclePacer(int rate_hz)
-    : period_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, rate_hz)))) {}
+namespace {
+
+class SteadyPacerClock : public PacerClock {
+public:
+    time_point now() override { return std::chrono::steady_clock::now(); }
+    void sleep_until(time_point when) override { std::this_thread::sleep_until(when); }
+};
+
+}  // namespace
+
+PacerClock& steady_pacer_clock() {
+    static SteadyPacerClock clock;
+    return clock;
+}
+
+CyclePacer::CyclePacer(int rate_hz, PacerClock& clock)
+    : clock_(clock),
+      period_(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(1.0 / std::max(1, rate_hz)))) {}
 
 void CyclePacer::wait() {
-    Clock::time_point now = Clock::now();
+    time_point now = clock_.now();
     if (ticks_ == 0) {
         first_ = next_ = now;
     } else if (now > next_ + kLongestCatchUp) {
         next_ = now;  // a long pause: start again from now
     } else {
-        std::this_thread::sleep_until(next_);
-        now = Clock::now();
+        clock_.sleep_until(next_);
+        now = clock_.now();
     }
     last_ = now;
     next_ += period_;
@@ -24,7 +41,7 @@ void CyclePacer::wait() {
 }
 
 int CyclePacer::take_due() {
-    const Clock::time_point now = Clock::now();
+    const time_point now = clock_.now();
     if (ticks_ == 0) {
         first_ = next_ = now;
     } else if (now > next_ + kLongestCatchUp) {

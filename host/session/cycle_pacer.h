@@ -6,17 +6,31 @@
 // late (a busy machine woke the thread late) is followed by the next ones at
 // once until the ticks have caught up; after a pause longer than
 // kLongestCatchUp the ticks start again from then instead.
+//
+// The time is read from a PacerClock: the steady clock, or a test's own.
 #pragma once
 
 #include <chrono>
 
 namespace host {
 
+class PacerClock {
+public:
+    using time_point = std::chrono::steady_clock::time_point;
+
+    virtual ~PacerClock() = default;
+    virtual time_point now() = 0;
+    virtual void sleep_until(time_point when) = 0;
+};
+
+// The steady clock, and the thread put to sleep.
+PacerClock& steady_pacer_clock();
+
 class CyclePacer {
 public:
     static constexpr std::chrono::seconds kLongestCatchUp{1};
 
-    explicit CyclePacer(int rate_hz);
+    explicit CyclePacer(int rate_hz, PacerClock& clock = steady_pacer_clock());
 
     void wait();
     // The ticks that have come since the last call (the first call: one),
@@ -28,12 +42,13 @@ public:
     double achieved_rate() const;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using time_point = PacerClock::time_point;
 
-    Clock::duration period_;
-    Clock::time_point first_{};
-    Clock::time_point next_{};
-    Clock::time_point last_{};
+    PacerClock& clock_;
+    std::chrono::steady_clock::duration period_;
+    time_point first_{};
+    time_point next_{};
+    time_point last_{};
     long ticks_ = 0;
 };
 

@@ -89,4 +89,42 @@ void remove_folder_tree(const std::string& folder) {
     RemoveDirectoryA(folder.c_str());
 }
 
+namespace {
+
+// The process id in a temporary folder's name PREFIX-ID-N, or 0.
+DWORD temporary_folder_process(const std::string& name, const std::string& prefix) {
+    if (name.compare(0, prefix.size() + 1, prefix + "-") != 0) return 0;
+    const std::string rest = name.substr(prefix.size() + 1);
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 10 || dash + 1 == rest.size()) return 0;
+    if (rest.find_first_not_of("0123456789") != dash || rest.find_first_not_of("0123456789", dash + 1) != std::string::npos)
+        return 0;
+    const unsigned long long id = std::stoull(rest.substr(0, dash));
+    return id > 0 && id <= 0xFFFFFFFFull ? static_cast<DWORD>(id) : 0;
+}
+
+bool process_running(DWORD id) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;  // there, but another user's
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+}  // namespace
+
+void remove_stale_temporary_folders(const std::string& prefix) {
+    char base[MAX_PATH];
+    const DWORD length = GetTempPathA(MAX_PATH, base);
+    if (length == 0 || length >= MAX_PATH) return;
+    const std::string folder(base, length);
+    for (const auto& name : folder_entries(folder)) {
+        const DWORD id = temporary_folder_process(name, prefix);
+        // A folder named by this process's id is an earlier one's of the
+        // same id: this process has not made its own yet.
+        if (id == 0 || (id != GetCurrentProcessId() && process_running(id))) continue;
+        if (is_folder(folder + name)) remove_folder_tree(folder + name);
+    }
+}
+
 }  // namespace host

@@ -33,4 +33,11 @@ std::string make_temporary_folder(const std::string& prefix);
 // Removes a folder and everything in it; quietly leaves what it cannot.
 void remove_folder_tree(const std::string& folder);
 
+// Removes the folders that make_temporary_folder(prefix) made for processes
+// that are no longer running: a program killed outright leaves its folder
+// behind. A folder whose process still runs is left alone. Called before
+// this process makes its own, so a folder of this process's id is an
+// earlier process's. Quietly leaves what it cannot remove.
+void remove_stale_temporary_folders(const std::string& prefix);
+
 }  // namespace host

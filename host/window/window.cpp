@@ -11,8 +11,10 @@
 #include "canvas.h"
 #include "cycle_pacer.h"
 #include "dib_surface.h"
+#include "feed_lines.h"
 #include "file_writer.h"
 #include "host_error.h"
+#include "interruption.h"
 #include "live_session.h"
 #include "panel.h"
 #include "panel_layout.h"
@@ -37,28 +39,6 @@ constexpr UINT_PTR kUpdateTimer = 1;
 constexpr UINT_PTR kCloseTimer = 2;
 constexpr DWORD kRepeatDelayMs = 500;
 const char kClassName[] = "PanelHostWindow";
-
-// A line of text in at most `count` lines of at most `columns` characters,
-// broken at blanks where it can be; the last ends in "..." when the text
-// goes on. Always `count` lines, empty ones at the end.
-std::vector<std::string> wrapped(const std::string& text, std::size_t columns, std::size_t count) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (lines.size() < count) {
-        std::size_t length = std::min(columns, text.size() - std::min(at, text.size()));
-        if (at + length < text.size()) {
-            if (lines.size() + 1 == count) {
-                lines.push_back(text.substr(at, columns - 3) + "...");
-                break;
-            }
-            const std::size_t blank = text.rfind(' ', at + length);
-            if (blank != std::string::npos && blank > at) length = blank - at + 1;
-        }
-        lines.push_back(text.substr(std::min(at, text.size()), length));
-        at += length;
-    }
-    return lines;
-}
 
 struct HeldButton {
     Gauge* gauge;
@@ -320,6 +300,11 @@ void PanelWindow::fail(const std::exception& error) {
 // that the window keeps its rate on a busy machine too, where the timer
 // comes late or not at all (a Windows timer drops the ticks it missed).
 void PanelWindow::tick() {
+    if (interrupted()) {
+        // Ctrl+C on the console: closed as by Esc; the caller ends the run.
+        DestroyWindow(window_);
+        return;
+    }
     const int due = pacer_.take_due();
     if (due == 0) return;
     for (int i = 0; i < due; ++i) {
@@ -403,17 +388,11 @@ std::vector<std::string> PanelWindow::text_lines() const {
     lines.push_back(help_id_ ? "Help: " + help_text(help_id_) : "Help: -");
     lines.push_back("Updates: " + std::to_string(updates_) + " at " + std::to_string(options_.rate_hz) + " Hz");
     if (options_.live) {
-        // As many lines whatever the feed tells, so that the lines below
-        // stay where they are: the state, then each of the newest messages
-        // on two lines (in full on the error stream and in the status file).
+        // As many lines whatever the feed tells (feed_lines.h).
         lines.push_back("");
         lines.push_back("From FlightGear (the keys set only what it does not feed)");
-        lines.push_back(options_.live->state());
-        const auto& messages = options_.live->messages();
-        for (std::size_t i = 0; i < LiveSession::kKeptMessages; ++i) {
-            const std::string message = i < messages.size() ? messages[i] : "";
-            for (auto& part : wrapped(message, kTextColumns - 2, 2)) lines.push_back("  " + part);
-        }
+        for (auto& line : feed_lines(options_.live->state(), options_.live->messages(), kTextColumns))
+            lines.push_back(line);
     }
     lines.push_back("");
     for (const auto& help : WindowControls::key_help()) lines.push_back(help);

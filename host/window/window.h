@@ -43,7 +43,8 @@ struct WindowOptions {
     LiveSession* live = nullptr;      // the live feed the panel is flown on, if any
 };
 
-// Shows the panel until the window is closed (Esc or the close box). The
+// Shows the panel until the window is closed (Esc, the close box, or Ctrl+C
+// on the console: interrupted() tells the caller). The
 // gauges must have been started and arranged; they keep running. Throws
 // HostError when a gauge fails while the window runs.
 void run_panel_window(PanelLayout& layout, const WindowOptions& options);

@@ -6,6 +6,8 @@
 # VERSION file, one folder holding exactly the two modules as built, the
 # read-me, the licence and the modules' SHA-256 sums, every text with
 # Windows line ends, and both modules' version resources at that version.
+# The zip is made twice, the second time a few seconds later from copies of
+# the modules made then: the two must be the same bytes.
 cmake_minimum_required(VERSION 3.20)
 foreach(variable SOURCE_DIR DIST_DIR WORK_DIR RELEASE_SCRIPT README_TEMPLATE)
   if(NOT DEFINED ${variable})
@@ -25,14 +27,17 @@ set(extract_dir ${WORK_DIR}/extracted)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${extract_dir})
 
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -DVERSION=${version} -DCORVANE=${DIST_DIR}/Corvane.gau -DBRISOLT=${DIST_DIR}/Brisolt.gau
-          -DREADME_TEMPLATE=${README_TEMPLATE} -DLICENSE=${SOURCE_DIR}/LICENSE
-          -DOUTPUT_DIR=${out_dir} -DWORK_DIR=${WORK_DIR}/staging -P ${RELEASE_SCRIPT}
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "making the release failed:\n${output}")
-endif()
+function(make_release out_dir corvane brisolt)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DVERSION=${version} -DCORVANE=${corvane} -DBRISOLT=${brisolt}
+            -DREADME_TEMPLATE=${README_TEMPLATE} -DLICENSE=${SOURCE_DIR}/LICENSE
+            -DOUTPUT_DIR=${out_dir} -DWORK_DIR=${WORK_DIR}/staging -P ${RELEASE_SCRIPT}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "making the release failed:\n${output}")
+  endif()
+endfunction()
+make_release(${out_dir} ${DIST_DIR}/Corvane.gau ${DIST_DIR}/Brisolt.gau)
 file(GLOB archives RELATIVE ${out_dir} ${out_dir}/*)
 if(NOT archives STREQUAL "${name}.zip")
   message(FATAL_ERROR "the release made \"${archives}\", expected ${name}.zip")
@@ -174,6 +179,23 @@ foreach(module Corvane.gau Brisolt.gau)
     fail("${module}'s product version is ${found_product_version} as stored, expected ${version_words} (${version})")
   endif()
 endforeach()
+
+# Two seconds on (the finest step of a zip entry's time), from copies of the
+# modules and texts written now, the same zip.
+execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 2.1)
+set(copies_dir ${WORK_DIR}/copies)
+file(MAKE_DIRECTORY ${copies_dir})
+foreach(module Corvane.gau Brisolt.gau)
+  file(REMOVE ${copies_dir}/${module})
+  file(COPY_FILE ${DIST_DIR}/${module} ${copies_dir}/${module})
+  file(TOUCH ${copies_dir}/${module})
+endforeach()
+make_release(${WORK_DIR}/again ${copies_dir}/Corvane.gau ${copies_dir}/Brisolt.gau)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${out_dir}/${name}.zip ${WORK_DIR}/again/${name}.zip
+                RESULT_VARIABLE different)
+if(different)
+  fail("${name}.zip made again two seconds later differs: the zip carries the time or place it was made")
+endif()
 
 if(failures)
   message(FATAL_ERROR "the release is not as it should be:${failures}")

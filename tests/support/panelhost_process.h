@@ -71,6 +71,8 @@ public:
     PanelhostProcess& operator=(const PanelhostProcess&) = delete;
 
     bool started() const { return process_.hProcess != nullptr; }
+    // Its process id, which names its temporary folder.
+    DWORD id() const { return process_.dwProcessId; }
     bool running() const { return started() && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
     // What it wrote so far.
     std::string output_so_far() const { return read_bytes(output_path_); }

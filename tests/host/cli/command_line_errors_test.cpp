@@ -79,11 +79,21 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
         {"Corvane.gau --png missing-folder/x.png", "--png missing-folder/x.png: png: the folder of \"missing-folder/x.png\" does not exist"},
         {"Corvane.gau --modules no-such-folder", "--modules: there is no folder \"no-such-folder\""},
         {"Corvane.gau --settings-folder \"\"", "--settings-folder: the name is empty"},
+        // An option given last, without its value.
+        {"Corvane.gau --png", "draw --png: PATH must follow"},
+        {"run live.flight --frames", "run --frames: DIR must follow"},
+        {"window --status", "window --status: FILE must follow"},
         // Sizes the host cannot draw, with the limit.
         {"Corvane.gau --zoom 100000 --png witness.png",
          "Corvane.gau: Corvane at zoom 100000 would be 18100000 x 18100000 pixels; the host draws pictures up to "
          "8192 x 8192"},
         {"Corvane.gau@9000,0", "Corvane.gau@9000,0: place: x 9000 is out of range (0 to 8192)"},
+        {"Corvane.gau@8012,0 --png witness.png",
+         "Corvane.gau@8012,0: the panel with Corvane at (8012, 0) would be 8193 x 181 pixels; the host draws pictures "
+         "up to 8192 x 8192"},
+        {"Corvane.gau@0,8012 --png witness.png",
+         "Corvane.gau@0,8012: the panel with Corvane at (0, 8012) would be 181 x 8193 pixels; the host draws pictures "
+         "up to 8192 x 8192"},
         {"Corvane.gau@8100,0 --png witness.png",
          "Corvane.gau@8100,0: the panel with Corvane at (8100, 0) would be 8281 x 181 pixels; the host draws pictures "
          "up to 8192 x 8192"},
@@ -126,6 +136,8 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
         // The window's options, checked before it looks for a display.
         {"window --status no-such-folder/status.txt", "window --status: the folder of \"no-such-folder/status.txt\" does not exist"},
         {"window --rate 0", "--rate: \"0\" is not a whole number from 1 to 100"},
+        {"window --rate 101", "--rate: \"101\" is not a whole number from 1 to 100"},
+        {"run live.flight --rate 101", "--rate: \"101\" is not a whole number from 1 to 100"},
         {"window --close-after 1e9", "--close-after: \"1e9\" is not a number from 0.01 to 2000000"},
         {"window nothing.flight", "nothing.flight: cannot open the flight script"},
         {"window empty.flight", "empty.flight: the script places no gauge (a script places one with 'place')"},

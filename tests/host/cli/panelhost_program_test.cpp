@@ -108,6 +108,29 @@ TEST(PanelhostProgram, DrawOptionsAndTheSameScriptWriteTheSamePanel) {
     std::remove(gauge::kBugSettingsFile);
 }
 
+// The largest picture the host draws is 8192 pixels each way: a panel
+// exactly that wide or high is drawn (one pixel more is refused:
+// command_line_errors_test.cpp).
+TEST(PanelhostProgram, APanelOf8192PixelsIsDrawn) {
+    struct Case {
+        std::string corner;
+        std::uint32_t width;
+        std::uint32_t height;
+    };
+    const Case cases[] = {{"8011,0", 8192, 181}, {"0,8011", 181, 8192}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.corner);
+        const Outcome drawn = panelhost("Corvane.gau@" + c.corner + " --png largest.png");
+        EXPECT_EQ(drawn.exit_code, 0);
+        EXPECT_EQ(drawn.output, "wrote largest.png\n");
+        const auto bytes = read_file("largest.png");
+        ASSERT_GT(bytes.size(), 24u);
+        EXPECT_EQ(big_endian(bytes, 16), c.width);
+        EXPECT_EQ(big_endian(bytes, 20), c.height);
+        std::remove("largest.png");
+    }
+}
+
 TEST(PanelhostProgram, HelpListsEveryCommandOfTheTableWithItsOptions) {
     const Outcome help = panelhost("--help");
     EXPECT_EQ(help.exit_code, 0);

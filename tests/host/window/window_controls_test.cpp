@@ -1,7 +1,13 @@
-// The panel window's keys, tried without a window.
+// The panel window's keys and its lines about the live feed, tried without
+// a window.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "feed_lines.h"
 #include "panel.h"
 #include "meanings.h"
 #include "window_controls.h"
@@ -58,6 +64,33 @@ TEST(WindowControls, FailureKeysToggleAndTheLinesShowEverything) {
     EXPECT_EQ(lines[0], " 1 Airspeed           250.0 kn");
     EXPECT_EQ(lines[4], ">5 N1 (all)           85.5   0.0   0.0   0.0 %");
     EXPECT_EQ(lines[8], "Failures: 3 (pitot_static)");
+}
+
+// Beside the panel: the feed's state, then its three newest messages, each
+// on two lines of its own, broken at a blank and cut with "..." when longer.
+TEST(WindowFeedLines, TheStateAndTheThreeNewestMessagesEachOnTwoLines) {
+    const std::string state = "feed lost: 127.0.0.1:5401: no answer";
+    struct Case {
+        const char* what;
+        std::deque<std::string> messages;  // oldest first
+        std::vector<std::string> expected;  // after the state
+    };
+    const Case cases[] = {
+        {"none yet", {}, {"  ", "  ", "  ", "  ", "  ", "  "}},
+        {"three", {"feed lost", "feed resumed", "feed lost again"},
+         {"  feed lost", "  ", "  feed resumed", "  ", "  feed lost again", "  "}},
+        {"more than three: the newest", {"first", "second", "third", "fourth"},
+         {"  second", "  ", "  third", "  ", "  fourth", "  "}},
+        {"long: broken at a blank, then cut",
+         {"feed: /engines/engine[0]/n1 answers 'true', not a number (n1_1 keeps its value)"},
+         {"  feed: /engines/engine[0]/n1 ", "  answers 'true', not a num...", "  ", "  ", "  ", "  "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> expected = {state};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(host::feed_lines(state, c.messages, 30), expected);
+    }
 }
 
 }  // namespace
