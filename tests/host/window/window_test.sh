@@ -4,7 +4,8 @@
 # checks that the bug moved on the dial, that a held button repeats, that the
 # keys changed the airspeed, and that a failed airspeed indicator holds its
 # pointer; then opens the panel at zoom 2, clicks it there and checks that
-# the window painted piece by piece shows what it shows painted whole.
+# the window painted piece by piece shows what it shows painted whole, and
+# closes it by Ctrl+C.
 #
 # usage: window_test.sh DIST_DIR BUILD_DIR
 # Runs natively (bash, Xvfb, xdotool, ImageMagick's import, python3 with PIL);
@@ -20,7 +21,7 @@ python=/usr/bin/python3   # Debian's, with python3-pil
 
 export WINEPREFIX=$2/window-wineprefix
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  DISPLAY= "$here/../../tools/make-wineprefix"
+  DISPLAY= "$here/../../../tools/make-wineprefix"
 fi
 
 rm -rf "$work"
@@ -199,9 +200,16 @@ if stale:
     sys.exit(f"painted piece by piece, the panel differs from the panel painted whole in {stale}")
 print(f"zoomed panel: the bug moved within {moved}; painted piece by piece as painted whole")
 PY
-xdotool key Escape
+# Ctrl+C on the window's console (Wine hands the program's SIGINT to it as
+# CTRL_C_EVENT): the window closes as by Esc, the gauges are killed, so the
+# bug moved here is saved, and the program says so and exits 130.
+kill -INT "$window_pid"
 for _ in $(seq 100); do kill -0 "$window_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$window_pid" 2>/dev/null; then fail "the zoomed window did not close on Esc"; fi
-wait "$window_pid" || { cat window.log >&2; fail "the zoomed window program failed"; }
+if kill -0 "$window_pid" 2>/dev/null; then fail "the zoomed window did not close on Ctrl+C"; fi
+code=0
+wait "$window_pid" || code=$?
 window_pid=""
+[ "$code" = 130 ] || { cat window.log >&2; fail "the window ended by Ctrl+C exited $code, expected 130"; }
+[ "$(cat window.log)" = "panelhost: interrupted" ] || fail "the window ended by Ctrl+C said: $(cat window.log)"
+grep -q "^166 " 737aspdbugs.txt || fail "the bugs were not saved at Ctrl+C: $(cat 737aspdbugs.txt)"
 echo "window test: 1 passed, 0 failed"
