@@ -73,7 +73,7 @@ TEST(ChangeTracking, ANewSizeRedrawsEverything) {
     testbed.gauge().set_placement(placement);
     testbed.gauge().draw();
     EXPECT_EQ(testbed.gauge().renderer().changed_area(), (host::CanvasRect{0, 0, 400, 280}));
-    EXPECT_TRUE(same_pixels(testbed.gauge().frame(), host::render_gauge(testbed.gauge(), 2)));
+    EXPECT_TRUE(same_pixels(testbed.gauge().frame(), test_support::render_gauge(testbed.gauge(), 2)));
 }
 
 std::uint64_t fingerprint(const host::Canvas& canvas) {
@@ -114,7 +114,7 @@ TEST(ChangeTracking, FramesDoNotDependOnThePrecisionTheCallerLeftTheX87At) {
                 const unsigned caller = precision();
                 testbed.gauge().renderer().invalidate();
                 testbed.gauge().draw();
-                const host::Canvas plain = host::render_gauge(testbed.gauge(), zoom);
+                const host::Canvas plain = test_support::render_gauge(testbed.gauge(), zoom);
                 EXPECT_EQ(precision(), caller) << "the drawing gives the caller's setting back";
                 _controlfp_s(&ignored, before & _MCW_PC, _MCW_PC);
                 drawn[extended][0] = fingerprint(testbed.gauge().frame());
