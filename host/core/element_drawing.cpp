@@ -1,6 +1,5 @@
 #include "element_drawing.h"
 
-#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -80,10 +79,6 @@ const double* pixel_centres(int zoom, int count) {
     std::vector<double>& table = centres[zoom];
     for (int i = static_cast<int>(table.size()); i < count; ++i) table.push_back((i + 0.5) / zoom);
     return table.data();
-}
-
-RowRange rows_within(const CanvasRect& rect, const CanvasRegion& region) {
-    return {std::max(rect.y, region.first_row()), std::min(rect.y + rect.height - 1, region.last_row())};
 }
 
 }  // namespace host

@@ -18,6 +18,7 @@
 // only where the result is certain without them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -68,6 +69,17 @@ protected:
     bool black_transparent() const { return look_.black_transparent; }
     const Footprint& footprint() const { return footprint_; }
 
+    // Calls draw_row(y, runs) for each row of the footprint's rectangle that
+    // holds pixels of `region`, with the region's runs in that row.
+    template <typename DrawRow>
+    void for_each_row(const CanvasRegion& region, DrawRow draw_row) const {
+        const CanvasRect& rect = footprint_.rect;
+        const int top = std::max(rect.y, region.first_row());
+        const int bottom = std::min(rect.y + rect.height - 1, region.last_row());
+        for (int y = top; y <= bottom; ++y)
+            if (!region.row(y).empty()) draw_row(y, region.row(y));
+    }
+
 private:
     // The kind's own part of the look: takes it, and returns whether it
     // differs from the one taken before.
@@ -117,13 +129,5 @@ std::vector<Span> runs_not_black(const Bitmap& bitmap, int y);
 // in gauge pixels, as the plain renderer divides it out, worked out once per
 // zoom. Valid until the next call.
 const double* pixel_centres(int zoom, int count);
-
-// The rows from `top` to `bottom` of `rect` that hold pixels of `region`
-// (none when top > bottom).
-struct RowRange {
-    int top;
-    int bottom;
-};
-RowRange rows_within(const CanvasRect& rect, const CanvasRegion& region);
 
 }  // namespace host

@@ -101,13 +101,10 @@ private:
     void draw_shown(Canvas& canvas, const CanvasRegion& region, const ElementState& state, int zoom,
                     bool) const override {
         const CanvasRect& rect = footprint().rect;
-        const RowRange rows = rows_within(rect, region);
         const bool transparent = black_transparent();
-        for (int y = rows.top; y <= rows.bottom; ++y) {
-            const std::vector<Span>& wanted = region.row(y);
-            if (wanted.empty()) continue;
+        for_each_row(region, [&](int y, const std::vector<Span>& wanted) {
             const int strip_y = strip_rows_[y - rect.y];
-            if (strip_y < 0) continue;
+            if (strip_y < 0) return;
             const Rgb* strip = state.image.row(strip_y);
             const int* columns = strip_columns_.data();
             Rgb* target = canvas.row(y);
@@ -121,7 +118,7 @@ private:
                         target[x] = colour;
                     }
                 });
-        }
+        });
     }
 
     std::vector<std::vector<Span>> window_runs_;

@@ -367,7 +367,6 @@ private:
     void draw_shown(Canvas& canvas, const CanvasRegion& region, const ElementState&, int zoom,
                     bool) const override {
         const Footprint& drawn = footprint();
-        const RowRange rows = rows_within(drawn.rect, region);
         NeedleRun run;
         run.words = premultiplied_.data();
         run.channels = channels_.data();
@@ -376,16 +375,16 @@ private:
         run.last_row = static_cast<unsigned>(padded_height_ - 2);
         run.columns = columns_.data();
         run.first_x = turn_.first_x;
-        const double* centres = pixel_centres(zoom, rows.bottom + 1);
-        for (int cy = rows.top; cy <= rows.bottom; ++cy) {
+        const double* centres = pixel_centres(zoom, drawn.rect.y + drawn.rect.height);
+        for_each_row(region, [&](int cy, const std::vector<Span>& wanted) {
             const Span outline = drawn.rows[cy - drawn.rect.y];
-            if (outline.empty() || region.row(cy).empty()) continue;
+            if (outline.empty()) return;
             const double v = centres[cy] - turn_.centre_y;
             run.row_x = v * turn_.sine;
             run.row_y = v * turn_.cosine;
             Rgb* target = canvas.row(cy);
-            for_each_overlap(region.row(cy), outline, [&](int from, int to) { draw_needle_run(run, target, from, to); });
-        }
+            for_each_overlap(wanted, outline, [&](int from, int to) { draw_needle_run(run, target, from, to); });
+        });
     }
 
     double angle_ = 0.0;

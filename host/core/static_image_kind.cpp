@@ -57,11 +57,8 @@ private:
     void draw_shown(Canvas& canvas, const CanvasRegion& region, const ElementState& state, int zoom,
                     bool onto_black) const override {
         const CanvasRect& rect = footprint().rect;
-        const RowRange rows = rows_within(rect, region);
         const bool every_pixel = !black_transparent() || onto_black;
-        for (int y = rows.top; y <= rows.bottom; ++y) {
-            const std::vector<Span>& wanted = region.row(y);
-            if (wanted.empty()) continue;
+        for_each_row(region, [&](int y, const std::vector<Span>& wanted) {
             const int image_y = (y - rect.y) / zoom;
             const Rgb* source = image_row(state.image, zoom, image_y);
             Rgb* target = canvas.row(y);
@@ -74,7 +71,7 @@ private:
                 for (const Span& run : drawn_runs_[image_y])
                     for_each_overlap(wanted, {rect.x + run.begin * zoom, rect.x + run.end * zoom}, copy);
             }
-        }
+        });
     }
 
     // Row y of the image, each pixel repeated `zoom` times.

@@ -53,11 +53,8 @@ private:
     void draw_shown(Canvas& canvas, const CanvasRegion& region, const ElementState&, int,
                     bool) const override {
         const CanvasRect& rect = footprint().rect;
-        const RowRange rows = rows_within(rect, region);
         const bool transparent = black_transparent();
-        for (int y = rows.top; y <= rows.bottom; ++y) {
-            const std::vector<Span>& wanted = region.row(y);
-            if (wanted.empty()) continue;
+        for_each_row(region, [&](int y, const std::vector<Span>& wanted) {
             const Rgb* source = box_->row(y - rect.y);
             Rgb* target = canvas.row(y);
             for_each_overlap(wanted, {rect.x, rect.x + rect.width}, [&](int from, int to) {
@@ -68,7 +65,7 @@ private:
                 for (int x = from; x < to; ++x)
                     if (!source[x - rect.x].is_black()) target[x] = source[x - rect.x];
             });
-        }
+        });
     }
 
     std::string key_;
