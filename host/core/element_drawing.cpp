@@ -3,7 +3,6 @@
 #include <cstring>
 #include <map>
 
-#include "element_kinds.h"
 #include "meanings.h"
 
 namespace host {

@@ -27,6 +27,7 @@
 #include "canvas.h"
 #include "canvas_region.h"
 #include "element_tree.h"
+#include "meanings.h"
 
 namespace host {
 
@@ -111,7 +112,12 @@ private:
     Footprint footprint_;
 };
 
-// --- What the kinds' drawings share. -----------------------------------------
+// --- What the kinds' drawings share, plain and fast. -------------------------
+
+// Whether the element's pure black pixels are transparent.
+inline bool black_is_transparent(const gauge::Element& element) {
+    return (element.draw_flags & gauge::kDrawBlackTransparent) != 0;
+}
 
 // A kind's fast drawing of the element, as its ElementKind makes it.
 template <typename Drawing>

@@ -31,7 +31,6 @@
 
 #include "canvas.h"
 #include "element_tree.h"
-#include "meanings.h"
 
 namespace host {
 
@@ -53,11 +52,6 @@ extern const ElementKind kTextFieldKind;
 // The element's kind; null for a kind not listed above (which the element
 // tree refuses at install).
 const ElementKind* element_kind(const gauge::Element& element);
-
-// Whether the element's pure black pixels are transparent.
-inline bool black_is_transparent(const gauge::Element& element) {
-    return (element.draw_flags & gauge::kDrawBlackTransparent) != 0;
-}
 
 // Offset into a strip along one axis, in strip pixels (may be fractional).
 double strip_offset(double value, double minimum, double maximum, int travel);

@@ -75,6 +75,8 @@ std::uint8_t channel(double value) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
+// The plain drawing: every canvas pixel of the turned box sampled, its four
+// neighbours in the image blended.
 void draw_plain(Canvas& canvas, const ElementState& state, int zoom) {
     const Bitmap& image = state.image;
     const bool transparent = black_is_transparent(*state.element);
@@ -123,6 +125,8 @@ void draw_plain(Canvas& canvas, const ElementState& state, int zoom) {
                                 channel(blue + below.b * rest)});
         }
 }
+
+// --- The fast drawing. ---------------------------------------------------------
 
 std::uint32_t premultiplied(Rgb colour) {
     return colour.r | (colour.g << 8) | (colour.b << 16) | 0xFF000000u;
