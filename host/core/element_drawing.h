@@ -1,57 +1,42 @@
 // One element as the fast renderer (frame_renderer.h) draws it: what it
 // prepares once from the element's bitmaps, what the element looked like when
 // it was last drawn, and its drawing restricted to a region of the canvas.
-//
-// Prepared once:
-//   - static image: the runs of each bitmap row that are drawn when black is
-//     transparent, and the rows widened to each zoom, so a row is drawn by
-//     copying runs rather than testing pixel after pixel;
-//   - needle: its image premultiplied (colour and coverage in one word, 0
-//     where transparent) inside a border of transparent pixels, so a sample
-//     needs no bounds test, and the convex outline of its drawn pixels;
-//   - moving image: the runs of each mask row that let the strip show.
+// This is what every kind shares; each kind's own part lives in its file,
+// beside its plain drawing (element_kinds.h).
 //
 // The look (what decides the element's pixels) is taken at every frame and
-// compared with the one last drawn: shown or hidden, black transparency,
-// position and pivot, and by kind the needle's angle, the strip pixels
-// shown in the window (its offsets, and when they changed, which strip pixel
-// each canvas row and column shows), or the text with everything that goes
-// into drawing its box. Only when the
-// look changed is what follows from it worked out again: the needle's turn
-// and its per-column sample coordinates, the strip's per-column and per-row
-// strip pixels, the text's drawn box, and the footprint (the canvas pixels
-// the element can touch; for a needle, row by row inside its turned outline).
+// compared with the one last drawn. Every kind's look holds whether it is
+// shown or hidden, its black transparency, its position and its pivot; the
+// kind adds its own part (a needle's angle, a strip's offsets, a text
+// field's text and style). Only when the look changed is what follows from
+// it worked out again, above all the footprint: the canvas pixels the
+// element can touch.
 //
 // Drawing gives exactly the pixels of the plain renderer (renderer.h) inside
-// the region: every coordinate and blend is computed with the same
-// operations on the same doubles (a needle's on the SSE2 unit, which rounds
-// each to a double just as the x87 does at double precision), and only where
-// the result is certain without them is a short cut taken: a needle pixel
-// whose four neighbours are all transparent is left alone, and a canvas row
-// is sampled only inside the needle's turned outline.
+// the region: each kind computes every coordinate and blend with the same
+// operations on the same doubles as its plain drawing, and takes a short cut
+// only where the result is certain without them.
 #pragma once
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
+#include "bitmap.h"
 #include "canvas.h"
 #include "canvas_region.h"
 #include "element_tree.h"
-#include "renderer.h"
+#include "meanings.h"
 
 namespace host {
 
 class ElementDrawing {
 public:
-    struct Corner {
-        double x;
-        double y;
-    };
-
-    explicit ElementDrawing(const ElementState& state);
+    explicit ElementDrawing(const ElementState& state) : element_(state.element) {}
+    virtual ~ElementDrawing() = default;
+    ElementDrawing(const ElementDrawing&) = delete;
+    ElementDrawing& operator=(const ElementDrawing&) = delete;
 
     const gauge::Element* element() const { return element_; }
     // The next take_look takes the look as new, whatever it was.
@@ -68,90 +53,87 @@ public:
     void draw(Canvas& canvas, const CanvasRegion& region, const ElementState& state, int zoom,
               bool onto_black) const;
 
-    // The canvas rectangle of a shown static image (empty otherwise).
-    CanvasRect image_rect() const { return look_.shown && kind_ == gauge::kStaticImage ? footprint_.rect : CanvasRect{}; }
+    // The canvas rectangle that a shown static image covers whole (empty
+    // for any other kind, and when hidden).
+    virtual CanvasRect image_rect() const { return {}; }
 
-private:
-    // Text field attributes that go into drawing its box, as raw bytes.
-    static constexpr std::size_t kTextLookBegin = offsetof(gauge::TextField, box_width);
-    static constexpr std::size_t kTextLookEnd = offsetof(gauge::TextField, max_length) + sizeof(gauge::u32);
-
-    struct Look {
-        bool shown = false;
-        bool black_transparent = false;
-        gauge::Point position{};
-        gauge::Point pivot{};
-        double angle = 0.0;
-        double offset_x = 0.0;
-        double offset_y = 0.0;
-        std::array<char, kTextBufferSize> text{};
-        std::array<std::uint8_t, kTextLookEnd - kTextLookBegin> text_attributes{};
-        bool same_as(const Look& other) const;
-        bool same_but_offsets(const Look& other) const;
-    };
-
-    // The canvas pixels the element covers: a rectangle, or for a needle the
-    // run of each row from rect.y on.
+protected:
+    // The canvas pixels the element covers: a rectangle, or the run of each
+    // row from rect.y on.
     struct Footprint {
         CanvasRect rect;
         std::vector<Span> rows;
         void add_to(CanvasRegion& region) const;
     };
 
-    Look look_of(const ElementState& state) const;
-    void strip_pixels(const ElementState& state, const Look& look, int zoom, std::vector<int>& columns,
-                      std::vector<int>& rows) const;
-    void follow_look(const ElementState& state, int zoom, int canvas_width, int canvas_height);
-    void prepare_needle(const Bitmap& image, bool black_transparent);
-    const Rgb* image_row(const Bitmap& image, int zoom, int y) const;
+    bool shown() const { return look_.shown; }
+    bool black_transparent() const { return look_.black_transparent; }
+    const Footprint& footprint() const { return footprint_; }
 
-    void draw_image(Canvas& canvas, const CanvasRegion& region, const ElementState& state, int zoom,
-                    bool onto_black) const;
-    void draw_needle(Canvas& canvas, const CanvasRegion& region, int zoom) const;
-    void draw_strip(Canvas& canvas, const CanvasRegion& region, const ElementState& state, int zoom) const;
-    void draw_text(Canvas& canvas, const CanvasRegion& region) const;
+    // Calls draw_row(y, runs) for each row of the footprint's rectangle that
+    // holds pixels of `region`, with the region's runs in that row.
+    template <typename DrawRow>
+    void for_each_row(const CanvasRegion& region, DrawRow draw_row) const {
+        const CanvasRect& rect = footprint_.rect;
+        const int top = std::max(rect.y, region.first_row());
+        const int bottom = std::min(rect.y + rect.height - 1, region.last_row());
+        for (int y = top; y <= bottom; ++y)
+            if (!region.row(y).empty()) draw_row(y, region.row(y));
+    }
+
+private:
+    // The kind's own part of the look: takes it, and returns whether it
+    // differs from the one taken before.
+    virtual bool take_own_look(const ElementState& state, int zoom) = 0;
+    // For a look whose shared part is as before and that is shown: whether
+    // its pixels are the same even though its own part changed.
+    virtual bool looks_alike(const ElementState&, int /*zoom*/) { return false; }
+    // Works out what follows from a shown look, its footprint above all
+    // (left empty where the element draws nothing).
+    virtual void follow_look(const ElementState& state, int zoom, int canvas_width, int canvas_height,
+                             Footprint& footprint) = 0;
+    // Draws the shown element inside `region`, which meets its footprint.
+    virtual void draw_shown(Canvas& canvas, const CanvasRegion& region, const ElementState& state, int zoom,
+                            bool onto_black) const = 0;
+
+    // What every kind's look holds.
+    struct Look {
+        bool shown = false;
+        bool black_transparent = false;
+        gauge::Point position{};
+        gauge::Point pivot{};
+        bool operator==(const Look& other) const;
+    };
+    static Look look_of(const gauge::Element& element);
 
     const gauge::Element* element_;
-    gauge::u32 kind_;
     bool taken_ = false;
     Look look_;
     Footprint footprint_;
-
-    // Static image: drawn runs per bitmap row (black transparent), and rows
-    // widened to each zoom above 1.
-    std::vector<std::vector<Span>> drawn_runs_;
-    mutable std::map<int, std::vector<Rgb>> widened_rows_;
-
-    // Needle: premultiplied image in a one-pixel transparent border, as
-    // prepared for black transparent or not, once as a word per pixel and
-    // once as four doubles per pixel.
-    std::vector<std::uint32_t> premultiplied_;
-    std::vector<double> channels_;
-    int padded_width_ = 0;
-    int padded_height_ = 0;
-    bool prepared_transparent_ = false;
-    // The corners of the convex outline, in image pixels, within which a
-    // sample can reach a drawn pixel (none when nothing is drawn).
-    std::vector<Corner> outline_;
-    // Needle as last taken: its turn, and per canvas column of its box the
-    // first part of each sample coordinate, (pivot_x + u * cosine,
-    // pivot_y - u * sine) in turn.
-    NeedleTurn turn_{};
-    std::vector<double> columns_;
-    std::vector<Corner> turned_outline_;  // room for working out the footprint
-    std::vector<Corner> outline_ends_;
-
-    // Moving image: the runs of each mask row that show the strip; as last
-    // taken, the strip column under each canvas column of the window and the
-    // strip row under each canvas row (-1 where none).
-    std::vector<std::vector<Span>> window_runs_;
-    std::vector<int> strip_columns_;
-    std::vector<int> strip_rows_;
-    std::vector<int> new_strip_columns_;  // the same for a look being taken
-    std::vector<int> new_strip_rows_;
-
-    // Text field as last taken: its drawn box.
-    std::shared_ptr<const Canvas> box_;
 };
+
+// --- What the kinds' drawings share, plain and fast. -------------------------
+
+// Whether the element's pure black pixels are transparent.
+inline bool black_is_transparent(const gauge::Element& element) {
+    return (element.draw_flags & gauge::kDrawBlackTransparent) != 0;
+}
+
+// A kind's fast drawing of the element, as its ElementKind makes it.
+template <typename Drawing>
+std::unique_ptr<ElementDrawing> fast_drawing_of(const ElementState& state) {
+    return std::make_unique<Drawing>(state);
+}
+
+// Whether two doubles are the same to the bit.
+bool same_double(double a, double b);
+
+// The runs of row y of `bitmap` whose pixels are not black.
+std::vector<Span> runs_not_black(const Bitmap& bitmap, int y);
+
+// (i + 0.5) / zoom for i from 0 to count - 1: the centre of canvas pixel i
+// in gauge pixels, as the plain renderer divides it out, worked out once per
+// zoom. Valid until the next call.
+const double* pixel_centres(int zoom, int count);
 
 }  // namespace host

@@ -1,7 +1,8 @@
 // Draws a gauge's frames, redrawing only what changed.
 //
 // The renderer keeps the canvas of the gauge's last frame and, for each
-// element, the look it was drawn with (element_drawing.h). At each frame it
+// element, the look it was drawn with (element_drawing.h, and each kind's
+// own part in the file of its kind, element_kinds.h). At each frame it
 // takes every element's look; where an element's look changed, the pixels it
 // covered and the pixels it covers now make up the region to redraw. Inside
 // that region alone the frame is drawn afresh as the plain renderer would
@@ -16,6 +17,7 @@
 // frame after one that failed part way draw everything.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "canvas.h"
@@ -46,7 +48,7 @@ private:
     // Draws the region afresh.
     void paint(Canvas& canvas, const std::vector<ElementState>& states, int zoom);
 
-    std::vector<ElementDrawing> elements_;
+    std::vector<std::unique_ptr<ElementDrawing>> elements_;
     CanvasRegion region_;
     int zoom_ = 0;
     bool valid_ = false;

@@ -4,7 +4,6 @@
 
 #include "host_error.h"
 #include "meanings.h"
-#include "renderer.h"
 #include "service_table.h"
 
 namespace host {

@@ -60,6 +60,16 @@ int text_field_font_height(const gauge::TextField& field, int zoom) {
     return font_height(surface.dc(), field, zoom);
 }
 
+void text_box_key(const gauge::TextField& field, const char* text, int zoom, std::string& key) {
+    key.assign(reinterpret_cast<const char*>(&field.box_width), sizeof field.box_width + sizeof field.box_height);
+    key.append(reinterpret_cast<const char*>(field.colors), sizeof field.colors);
+    key.append(field.font_face, sizeof field.font_face);
+    key.append(reinterpret_cast<const char*>(&field.font_weight),
+               sizeof field.font_weight + sizeof field.font_charset + sizeof field.text_format + sizeof field.max_length);
+    key.append(reinterpret_cast<const char*>(&zoom), sizeof zoom);
+    key.append(text);
+}
+
 namespace {
 
 // The surface's pixels as a canvas.
@@ -80,17 +90,6 @@ void draw_on(DibSurface& surface, const gauge::TextField& field, const char* tex
     RECT box{0, 0, width, height};
     DrawTextA(surface.dc(), text, -1, &box, field.text_format);
     GdiFlush();
-}
-
-// Everything that goes into drawing a field's box but its text, as bytes.
-std::string style_key(const gauge::TextField& field, int zoom) {
-    std::string key(reinterpret_cast<const char*>(&field.box_width), sizeof field.box_width + sizeof field.box_height);
-    key.append(reinterpret_cast<const char*>(field.colors), sizeof field.colors);
-    key.append(field.font_face, sizeof field.font_face);
-    key.append(reinterpret_cast<const char*>(&field.font_weight),
-               sizeof field.font_weight + sizeof field.font_charset + sizeof field.text_format + sizeof field.max_length);
-    key.append(reinterpret_cast<const char*>(&zoom), sizeof zoom);
-    return key;
 }
 
 // Draws the boxes of one style of field: its drawing surface and its font,
@@ -142,9 +141,9 @@ std::shared_ptr<const Canvas> text_field_box(const gauge::TextField& field, cons
     if (field.box_width <= 0 || field.box_height <= 0) return nullptr;
     static std::map<std::string, std::shared_ptr<const Canvas>> drawn_boxes;
     static std::map<std::string, std::unique_ptr<BoxPainter>> painters;
-    std::string key = style_key(field, zoom);
-    const std::size_t style_length = key.size();
-    key.append(text);
+    std::string key;
+    text_box_key(field, text, zoom, key);
+    const std::size_t style_length = key.size() - std::strlen(text);
     auto found = drawn_boxes.find(key);
     if (found != drawn_boxes.end()) return found->second;
     if (drawn_boxes.size() >= 1024) drawn_boxes.clear();
@@ -153,22 +152,6 @@ std::shared_ptr<const Canvas> text_field_box(const gauge::TextField& field, cons
     if (!painter) painter = std::make_unique<BoxPainter>(field, zoom);
     auto box = std::make_shared<const Canvas>(painter->draw(field, text));
     return drawn_boxes.emplace(std::move(key), std::move(box)).first->second;
-}
-
-void draw_text_field(Canvas& canvas, const ElementState& state, int zoom) {
-    const gauge::TextField& field = state.text_field();
-    const std::shared_ptr<const Canvas> drawn = text_field_box(field, state.text(), zoom);
-    if (!drawn) return;
-    const Canvas& box = *drawn;
-    const bool transparent = (field.element.draw_flags & gauge::kDrawBlackTransparent) != 0;
-    const int left = field.element.position.x * zoom;
-    const int top = field.element.position.y * zoom;
-    for (int y = 0; y < box.height(); ++y)
-        for (int x = 0; x < box.width(); ++x) {
-            const Rgb colour = box.at(x, y);
-            if (transparent && colour.is_black()) continue;
-            if (canvas.contains(left + x, top + y)) canvas.set(left + x, top + y, colour);
-        }
 }
 
 }  // namespace host

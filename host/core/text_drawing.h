@@ -16,16 +16,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "canvas.h"
-#include "element_tree.h"
+#include "records.h"
 
 namespace host {
 
-void draw_text_field(Canvas& canvas, const ElementState& state, int zoom);
-
-// The field's box with `text` drawn in it at the given zoom, as
-// draw_text_field puts it on the canvas; null for a box without width or
+// The field's box with `text` drawn in it at the given zoom, as the text
+// field kind puts it on the canvas; null for a box without width or
 // height. Boxes drawn before are kept, and a new one is drawn with the
 // surface and font kept for its field's style.
 std::shared_ptr<const Canvas> text_field_box(const gauge::TextField& field, const char* text, int zoom);
@@ -34,7 +33,12 @@ std::shared_ptr<const Canvas> text_field_box(const gauge::TextField& field, cons
 // (for the tests that compare the two; the box must have width and height).
 Canvas draw_text_box(const gauge::TextField& field, const char* text, int zoom);
 
-// The em height in pixels that draw_text_field gives the field's font.
+// The em height in pixels that the field's box is drawn with.
 int text_field_font_height(const gauge::TextField& field, int zoom);
+
+// Everything that goes into drawing the field's box, as bytes put into
+// `key`: its size, colours, font, format and longest length, the zoom, and
+// the text. Two boxes with the same key have the same pixels.
+void text_box_key(const gauge::TextField& field, const char* text, int zoom, std::string& key);
 
 }  // namespace host

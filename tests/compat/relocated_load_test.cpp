@@ -12,7 +12,7 @@
 #include "canvas.h"
 #include "gauge_test_support.h"
 #include "pe_file.h"
-#include "renderer.h"
+#include "plain_picture.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ Behaviour drive(const char* gauge_name) {
     gauge.draw();
 
     Behaviour behaviour;
-    behaviour.frame = host::render_gauge(gauge);
+    behaviour.frame = test_support::render_gauge(gauge);
     for (const auto& state : gauge.tree().elements()) {
         if (state.element->kind == gauge::kTextField) behaviour.texts.push_back(state.text());
         if (state.element->kind == gauge::kNeedle) behaviour.needle_values.push_back(state.needle_value);

@@ -14,7 +14,7 @@
 #include "host_error.h"
 #include "gauge_test_support.h"
 #include "panel.h"
-#include "renderer.h"
+#include "plain_picture.h"
 
 namespace host {
 inline std::ostream& operator<<(std::ostream& out, Rgb colour) {
@@ -61,7 +61,7 @@ public:
     void cycles(int count) {
         for (int i = 0; i < count; ++i) panel().cycle();
     }
-    host::Canvas frame() { return host::render_gauge(gauge()); }
+    host::Canvas frame() { return test_support::render_gauge(gauge()); }
     host::ElementState& element(gauge::ElementKind kind, int index = 0) {
         for (auto& state : gauge().tree().elements())
             if (state.element->kind == kind && index-- == 0) return state;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "corvane_on_panel.h"
-#include "renderer.h"
+#include "plain_picture.h"
 
 namespace bug_tests {
 namespace {
@@ -73,7 +73,7 @@ TEST(SpeedBugDrawing, EachBugRidesTheRimAtTheBearingOfItsValue) {
     corvane.gauge().start();
     // The reference bugs turn at most 6 degrees an update from their rest at 0 knots.
     for (int update = 0; update < 60; ++update) corvane.gauge().update();
-    const host::Canvas frame = host::render_gauge(corvane.gauge());
+    const host::Canvas frame = test_support::render_gauge(corvane.gauge());
 
     const auto bugs = corvane.reference_bug_needles();
     for (std::size_t i = 0; i < bugs.size(); ++i) {
@@ -88,7 +88,7 @@ TEST(SpeedBugDrawing, EachBugRidesTheRimAtTheBearingOfItsValue) {
     // The command bug follows the host's command speed at once (no turn limit).
     corvane.simulation().set(kCommandSpeedToken, 100);
     corvane.gauge().update();
-    const host::Canvas moved = host::render_gauge(corvane.gauge());
+    const host::Canvas moved = test_support::render_gauge(corvane.gauge());
     const Pixel at_100 = where_drawn(100, command_bug, kCommandBugInsideX, kCommandBugInsideY);
     EXPECT_FALSE(is_red(frame.pixel(at_100.x, at_100.y))) << describe(frame.pixel(at_100.x, at_100.y));
     EXPECT_TRUE(is_red(moved.pixel(at_100.x, at_100.y))) << describe(moved.pixel(at_100.x, at_100.y));
@@ -103,12 +103,12 @@ TEST(SpeedBugDrawing, AClickedBugIsDrawnAtItsNewValue) {
     for (int update = 0; update < 60; ++update) corvane.gauge().update();
     const gauge::Needle& bug_3 = *corvane.reference_bug_needles()[2];
     const Pixel before = where_drawn(200, bug_3, kReferenceBugInsideX, kReferenceBugInsideY);
-    ASSERT_TRUE(is_white(host::render_gauge(corvane.gauge()).pixel(before.x, before.y)));
+    ASSERT_TRUE(is_white(test_support::render_gauge(corvane.gauge()).pixel(before.x, before.y)));
 
     // Ten clicks: 10 knots, about 9 degrees, more than the bar is wide.
     for (int click = 0; click < 10; ++click) corvane.click(raise(3));
     for (int update = 0; update < 3; ++update) corvane.gauge().update();
-    const host::Canvas frame = host::render_gauge(corvane.gauge());
+    const host::Canvas frame = test_support::render_gauge(corvane.gauge());
     const Pixel after = where_drawn(210, bug_3, kReferenceBugInsideX, kReferenceBugInsideY);
     EXPECT_TRUE(is_white(frame.pixel(after.x, after.y))) << describe(frame.pixel(after.x, after.y));
     EXPECT_FALSE(is_white(frame.pixel(before.x, before.y))) << describe(frame.pixel(before.x, before.y));

@@ -11,7 +11,7 @@
 
 #include "corvane_chain.h"
 #include "png_writer.h"
-#include "renderer.h"
+#include "plain_picture.h"
 
 namespace host {
 inline std::ostream& operator<<(std::ostream& out, Rgb colour) {
@@ -44,7 +44,7 @@ protected:
         set(kMachToken, reading.mach_token);
         gauge().start();
         for (int i = 1; i < kSettlingUpdates; ++i) fresh.panel().cycle();
-        return host::render_gauge(gauge());
+        return test_support::render_gauge(gauge());
     }
 
     // The digit a drum window shows, found as the strip cell that the drawn

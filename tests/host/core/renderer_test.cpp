@@ -2,6 +2,7 @@
 // zoom, and what plot_elements keeps of a frame.
 #include <vector>
 
+#include "element_kinds.h"
 #include "testbed.h"
 
 namespace {
@@ -74,8 +75,8 @@ TEST(Drawing, ZoomEnlargesEveryGaugePixelAndKeepsNeedlesOnTheirBearing) {
     testbed.set(kStripToken, 12.0);
     testbed.set(kFreeNeedleToken, 20.0);  // 45 degrees
     testbed.cycles(1);
-    const host::Canvas one = host::render_gauge(testbed.gauge(), 1);
-    const host::Canvas three = host::render_gauge(testbed.gauge(), 3);
+    const host::Canvas one = test_support::render_gauge(testbed.gauge(), 1);
+    const host::Canvas three = test_support::render_gauge(testbed.gauge(), 3);
     ASSERT_EQ(three.width(), 600);
     ASSERT_EQ(three.height(), 420);
     for (auto [x, y] : std::vector<std::pair<int, int>>{{25, 100}, {38, 100}, {21, 91}, {35, 95}, {73, 93}, {77, 99}})
@@ -83,7 +84,7 @@ TEST(Drawing, ZoomEnlargesEveryGaugePixelAndKeepsNeedlesOnTheirBearing) {
             for (int dx = 0; dx < 3; ++dx) EXPECT_EQ(three.pixel(3 * x + dx, 3 * y + dy), one.pixel(x, y));
     EXPECT_TRUE(close_to(pixel_along(three, kFreeCentre, 45.0, 24, 3), kNeedle, 24));
     EXPECT_EQ(pixel_along(three, kFreeCentre, 65.0, 24, 3), kBackground);
-    EXPECT_THROW(host::render_gauge(testbed.gauge(), 0), host::HostError);
+    EXPECT_THROW(test_support::render_gauge(testbed.gauge(), 0), host::HostError);
 }
 
 TEST(Drawing, PlotElementsKeepsTheFrameItDrewAtThePlacementScale) {
@@ -92,7 +93,7 @@ TEST(Drawing, PlotElementsKeepsTheFrameItDrewAtThePlacementScale) {
     testbed.set(kHideToken, 1.0);
     testbed.cycles(1);
     const host::Canvas drawn = testbed.gauge().frame();
-    EXPECT_EQ(drawn, host::render_gauge(testbed.gauge(), 2));
+    EXPECT_EQ(drawn, test_support::render_gauge(testbed.gauge(), 2));
 
     // Changing the gauge after the draw leaves the frame as drawn.
     testbed.set(kHideToken, 0.0);

@@ -17,7 +17,7 @@ TEST(Png, FrameIsWrittenAsAnRgbPngOfItsSizeAtOneToOneAndZoomed) {
     testbed.cycles(1);
     for (int zoom : {1, 2}) {
         const std::string path = "png_writer_frame_" + std::to_string(zoom) + ".png";
-        host::write_png(host::render_gauge(testbed.gauge(), zoom), path);
+        host::write_png(test_support::render_gauge(testbed.gauge(), zoom), path);
         const auto bytes = read_file(path);
         ASSERT_GT(bytes.size(), 33u);
         const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -1,10 +1,13 @@
 // What the fast renderer redraws: nothing when nothing changed, only the
 // pixels of the element whose look changed (with those of the elements
-// around it there), everything at a new size; and pictures that do not
+// around it there; a text field's colours and font count as much as its
+// text), everything at a new size; and pictures that do not
 // depend on the precision the caller left the x87 unit at.
 #include <float.h>
 
 #include <cstdint>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,16 @@ struct Change {
     double value;
     host::CanvasRect area;  // the whole area expected redrawn, in gauge pixels (empty: none)
     bool exact;             // the area is exactly that, not only within it
+    // A change the gauge makes to its label's record, as a gauge may at any
+    // update, rather than to a token.
+    void (*edit)(gauge::TextField& label) = nullptr;
 };
+
+gauge::TextField& label_of(SweptGauge& testbed) {
+    for (host::ElementState& state : testbed.gauge().tree().elements())
+        if (state.element->kind == gauge::kTextField) return state.text_field();
+    throw std::runtime_error("Testbed has no text field");
+}
 
 TEST(ChangeTracking, OnlyTheChangedElementsPixelsAreRedrawn) {
     const std::vector<Change> changes = {
@@ -39,6 +51,15 @@ TEST(ChangeTracking, OnlyTheChangedElementsPixelsAreRedrawn) {
         {"the strip's offset", 504, 21, {70, 90, 8, 10}, true},
         {"the panel hidden (its child stays)", 503, 1, {20, 90, 20, 20}, true},
         {"the free needle turned a little", 501, 3.5, {40 - 32, 40 - 32, 64, 64}, false},
+        // Text fields whose text stays: their style alone changes their box.
+        {"the label's text colour", 0, 0, {100, 110, 60, 18}, true,
+         [](gauge::TextField& label) { label.colors[0] = 0x0000FF00; }},
+        {"the label's box colour", 0, 0, {100, 110, 60, 18}, true,
+         [](gauge::TextField& label) { label.colors[1] = 0x00800000; }},
+        {"the label's font face", 0, 0, {100, 110, 60, 18}, true,
+         [](gauge::TextField& label) { std::strcpy(label.font_face, "Times New Roman"); }},
+        {"the label's font weight", 0, 0, {100, 110, 60, 18}, true,
+         [](gauge::TextField& label) { label.font_weight = 700; }},
     };
     for (int zoom : {1, 3}) {
         for (const Change& change : changes) {
@@ -50,7 +71,12 @@ TEST(ChangeTracking, OnlyTheChangedElementsPixelsAreRedrawn) {
             EXPECT_TRUE(testbed.gauge().renderer().changed_area().empty()) << "a frame with nothing changed";
 
             if (change.token != 0) testbed.set(change.token, change.value);
-            ASSERT_TRUE(testbed.cycle_and_compare());
+            gauge::TextField& label = label_of(testbed);
+            const gauge::TextField as_built = label;
+            if (change.edit) change.edit(label);
+            const bool same = testbed.cycle_and_compare();
+            label = as_built;
+            EXPECT_TRUE(same);
             const host::CanvasRect changed = testbed.gauge().renderer().changed_area();
             const host::CanvasRect expected{change.area.x * zoom, change.area.y * zoom, change.area.width * zoom,
                                             change.area.height * zoom};
@@ -73,7 +99,7 @@ TEST(ChangeTracking, ANewSizeRedrawsEverything) {
     testbed.gauge().set_placement(placement);
     testbed.gauge().draw();
     EXPECT_EQ(testbed.gauge().renderer().changed_area(), (host::CanvasRect{0, 0, 400, 280}));
-    EXPECT_TRUE(same_pixels(testbed.gauge().frame(), host::render_gauge(testbed.gauge(), 2)));
+    EXPECT_TRUE(same_pixels(testbed.gauge().frame(), test_support::render_gauge(testbed.gauge(), 2)));
 }
 
 std::uint64_t fingerprint(const host::Canvas& canvas) {
@@ -114,7 +140,7 @@ TEST(ChangeTracking, FramesDoNotDependOnThePrecisionTheCallerLeftTheX87At) {
                 const unsigned caller = precision();
                 testbed.gauge().renderer().invalidate();
                 testbed.gauge().draw();
-                const host::Canvas plain = host::render_gauge(testbed.gauge(), zoom);
+                const host::Canvas plain = test_support::render_gauge(testbed.gauge(), zoom);
                 EXPECT_EQ(precision(), caller) << "the drawing gives the caller's setting back";
                 _controlfp_s(&ignored, before & _MCW_PC, _MCW_PC);
                 drawn[extended][0] = fingerprint(testbed.gauge().frame());

@@ -11,7 +11,7 @@
 #include "canvas.h"
 #include "gauge_test_support.h"
 #include "panel.h"
-#include "renderer.h"
+#include "plain_picture.h"
 
 namespace renderer_test {
 
@@ -56,7 +56,7 @@ public:
     ::testing::AssertionResult cycle_and_compare() {
         if (!gauge_->installed()) gauge_->start();
         else panel_->cycle();
-        return same_pixels(gauge_->frame(), host::render_gauge(*gauge_, zoom_));
+        return same_pixels(gauge_->frame(), test_support::render_gauge(*gauge_, zoom_));
     }
 
 private:
