@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -89,6 +90,13 @@ inline void set_throttles(const std::string& value) {
     set_all(values);
 }
 
+// The four engines' N1, in percent.
+inline std::vector<std::string> n1_paths() {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 4; ++i) paths.push_back("/engines/engine[" + std::to_string(i) + "]/n1");
+    return paths;
+}
+
 // Waits (at most `limit`) until `done` is true of the answers for `paths`.
 inline bool wait_for(const std::vector<std::string>& paths, std::chrono::seconds limit,
                      const std::function<bool(const std::vector<double>&)>& done) {
@@ -104,6 +112,38 @@ inline bool wait_for(const std::vector<std::string>& paths, std::chrono::seconds
         std::this_thread::sleep_for(10ms);
     }
     return false;
+}
+
+// Puts the aircraft back where the live tests' FlightGear started it, so
+// that a test finds the same flight whatever the tests before it did to the
+// throttles, the autopilot and the aircraft: JSBSim's flight begins again
+// from its initial conditions (8000 ft, 250 kt calibrated, level, engines
+// running; the fuel stays as it was), the four throttles at `throttle`, and
+// FlightGear's autopilot holding a vertical speed of 0 with the autothrottle
+// off and the target speed 250 kt. Returns once JSBSim has started again
+// and N1 is at the throttle's.
+inline void start_level_flight(double throttle = 0.65) {
+    const std::string value = std::to_string(throttle);
+    std::vector<std::pair<std::string, std::string>> values = {
+        {"/autopilot/locks/speed", "off"},  // not a mode's name: the autothrottle lets go
+        {"/autopilot/settings/target-speed-kt", "250"},
+        {"/autopilot/settings/vertical-speed-fpm", "0"},
+        {"/autopilot/locks/altitude", "vertical-speed-hold"}};
+    for (const std::string& path : throttle_paths()) values.push_back({path, value});
+    values.insert(values.end(), {{"/fdm/jsbsim/ic/h-sl-ft", "8000"},
+                                 {"/fdm/jsbsim/ic/gamma-deg", "0"},
+                                 {"/fdm/jsbsim/ic/vc-kts", "250"},
+                                 {"/fdm/jsbsim/simulation/reset", "1"}});
+    set_all(values);
+    std::vector<std::string> paths = {"/fdm/jsbsim/simulation/sim-time-sec", "/position/altitude-ft"};
+    for (const std::string& path : n1_paths()) paths.push_back(path);
+    const double n1 = 30 + 70 * throttle;
+    const bool started = wait_for(paths, std::chrono::seconds(10), [&](const std::vector<double>& v) {
+        bool at_n1 = true;
+        for (std::size_t i = 2; i < v.size(); ++i) at_n1 = at_n1 && std::abs(v[i] - n1) < 0.5;
+        return v[0] < 5 && std::abs(v[1] - 8000) < 100 && at_n1;
+    });
+    if (!started) ADD_FAILURE() << "the aircraft did not start again level at 8000 ft with N1 at " << n1 << " %";
 }
 
 }  // namespace flightgear

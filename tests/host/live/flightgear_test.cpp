@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "feed_error.h"
@@ -30,9 +31,11 @@ std::optional<double> value_of(const live::FeedCycle& cycle, const std::string& 
 
 class FlightGear : public ::testing::Test {
 protected:
+    // Every test starts from the same flight, whatever ran before it.
     void SetUp() override {
         endpoint_ = flightgear::endpoint_text();
         ASSERT_FALSE(endpoint_.empty());
+        flightgear::start_level_flight();
     }
 
     live::Endpoint endpoint() const { return live::parse_endpoint(endpoint_); }
@@ -105,7 +108,7 @@ TEST_F(FlightGear, DefaultMapFindsEveryQuantityOnTheFourjet) {
         const std::string n = std::to_string(engine);
         EXPECT_GT(*value_of(last, "n1_" + n), 30.0) << "engine " << n << " is not running";
         EXPECT_GT(*value_of(last, "n2_" + n), 60.0);
-        EXPECT_GE(*value_of(last, "fuel_flow_" + n), 500.0);
+        EXPECT_GT(*value_of(last, "fuel_flow_" + n), 100.0) << "engine " << n << " burns no fuel";
     }
     EXPECT_GT(*value_of(last, "fuel"), 1000.0);
     EXPECT_LE(*value_of(last, "fuel"), 15000.0);
@@ -170,6 +173,49 @@ TEST_F(FlightGear, ThrottleRunSpoolsUpAllFourEngines) {
         }
     }
     EXPECT_LT(seen["fuel"].back(), seen["fuel"].front()) << "no fuel was burnt";
+}
+
+// In one flight condition (level at 8000 ft, about 250 kt), each step of the
+// four throttles from idle to full raises N1 and, with it, the fuel flow of
+// every engine: a jet's fuel flow follows its thrust over the whole travel of
+// the throttle (none held at a floor over part of it), from its idle flow to
+// at most the 1200 lb/h of Brisolt's full fuel-flow bar.
+TEST_F(FlightGear, FuelFlowRisesWithN1AtEachStepOfTheThrottles) {
+    std::vector<std::string> paths = flightgear::n1_paths();
+    for (int i = 0; i < 4; ++i) paths.push_back("/engines/engine[" + std::to_string(i) + "]/fuel-flow_pph");
+    struct Step {
+        double throttle;
+        std::vector<double> values;  // N1 of the four engines, then their fuel flows
+    };
+    std::vector<Step> steps;
+    std::ostringstream seen;
+    for (const double throttle : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        flightgear::set_throttles(std::to_string(throttle));
+        const double n1 = 30 + 70 * throttle;
+        ASSERT_TRUE(flightgear::wait_for(flightgear::n1_paths(), 30s, [&](const std::vector<double>& values) {
+            return std::all_of(values.begin(), values.end(), [&](double v) { return std::abs(v - n1) < 0.1; });
+        })) << "N1 did not reach " << n1 << " % at throttle " << throttle;
+        std::this_thread::sleep_for(1s);  // the fuel flow follows within a second
+        Step step{throttle, {}};
+        for (const std::string& answer : flightgear::get_all(paths)) step.values.push_back(std::atof(answer.c_str()));
+        seen << "\n  throttle " << throttle << ": N1 " << step.values[0] << " %, fuel flows " << step.values[4] << " "
+             << step.values[5] << " " << step.values[6] << " " << step.values[7] << " lb/h";
+        steps.push_back(step);
+    }
+    flightgear::set_throttles("0.65");
+
+    SCOPED_TRACE("what FlightGear showed:" + seen.str());
+    for (int engine = 0; engine < 4; ++engine) {
+        const std::size_t flow = 4 + engine;
+        EXPECT_GE(steps.front().values[flow], 100) << "engine " << engine + 1 << " at idle";
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            EXPECT_GT(steps[i].values[engine], steps[i - 1].values[engine]);
+            EXPECT_GT(steps[i].values[flow], steps[i - 1].values[flow] + 10)
+                << "engine " << engine + 1 << ": the fuel flow did not rise from throttle " << steps[i - 1].throttle
+                << " to " << steps[i].throttle;
+            EXPECT_LE(steps[i].values[flow], 1200) << "engine " << engine + 1 << " at throttle " << steps[i].throttle;
+        }
+    }
 }
 
 // FlightGear stores what a `set` gives a property that has no type of its

@@ -11,6 +11,9 @@
 #
 # The tests take turns on the one aircraft (they move its throttles and its
 # target speed): a resource lock keeps them from running at the same time.
+# Each test of host_live_tests and host_cli_live_tests starts JSBSim's flight
+# again from its initial conditions first (flightgear::start_level_flight),
+# so that they pass in any order.
 # The window's live test stops fgfs in flight and starts it again, so it
 # comes last.
 set(FGFS_RUN_DIR ${CMAKE_BINARY_DIR}/live-fgfs)

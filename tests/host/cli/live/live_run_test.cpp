@@ -176,24 +176,23 @@ int expect_followed(const LiveRun& flight, const std::string& name, const std::s
 
 class LiveRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_FALSE(flightgear::endpoint_text().empty()); }
+    // Every test starts from the same flight, whatever ran before it.
+    void SetUp() override {
+        ASSERT_FALSE(flightgear::endpoint_text().empty());
+        flightgear::start_level_flight();
+    }
 };
 
-// The throttles go from 0.3 to full while FlightGear's autopilot (the
-// generic one every aircraft has) holds a climb of 1500 feet a minute: JSBSim
-// spools the four engines up, the aircraft accelerates and climbs. Corvane's
-// airspeed, Brisolt's N1, N2, fuel flows and total fuel show FlightGear's
-// values throughout; the flight recorded meanwhile flies again with `run`
-// to the very same final panel. The aircraft is left in level flight (the
-// autopilot holding 0 feet a minute), its throttles as they were.
+// From level flight at 8000 ft and 250 kt, the throttles go from 0.3 to
+// full while FlightGear's autopilot (the generic one every aircraft has)
+// holds a climb of 1500 feet a minute: JSBSim spools the four engines up,
+// the aircraft accelerates and climbs. Corvane's airspeed, Brisolt's N1, N2,
+// fuel flows and total fuel show FlightGear's values throughout, and the
+// fuel flow rises with N1; the flight recorded meanwhile flies again with
+// `run` to the very same final panel. The aircraft is left in level flight
+// (the autopilot holding 0 feet a minute), its throttles at 0.65.
 TEST_F(LiveRunTest, GaugesFollowAThrottleRunAndTheRecordedFlightFliesAgain) {
-    const std::vector<std::string> before = flightgear::get_all(flightgear::throttle_paths());
-    flightgear::set_all({{"/autopilot/settings/vertical-speed-fpm", "0"},
-                         {"/autopilot/locks/altitude", "vertical-speed-hold"}});
-    flightgear::set_throttles("0.3");
-    ASSERT_TRUE(flightgear::wait_for({"/engines/engine[0]/n1", "/engines/engine[3]/n1"}, 30s, [](auto& n1) {
-        return n1[0] < 55 && n1[1] < 55;
-    })) << "the engines did not spool down to 0.3";
+    flightgear::start_level_flight(0.3);
 
     std::remove("recorded.flight");
     bool throttles_up = false;
@@ -211,7 +210,7 @@ TEST_F(LiveRunTest, GaugesFollowAThrottleRunAndTheRecordedFlightFliesAgain) {
             }
         });
     flightgear::set("/autopilot/settings/vertical-speed-fpm", "0");
-    for (std::size_t i = 0; i < before.size(); ++i) flightgear::set(flightgear::throttle_paths()[i], before[i]);
+    flightgear::set_throttles("0.65");
 
     ASSERT_EQ(flight.run.exit_code, 0) << flight.run.output;
     ASSERT_TRUE(throttles_up);
@@ -236,6 +235,30 @@ TEST_F(LiveRunTest, GaugesFollowAThrottleRunAndTheRecordedFlightFliesAgain) {
         }
     }
     expect_followed(flight, "fuel", "value fuel");
+    // A jet's fuel flow follows its thrust, all the way from N1 51 %, where
+    // the run begins, to full: of any two statuses, the one with N1 and N2
+    // both 5 % higher shows more fuel flow. (JSBSim's thrust, and so its fuel
+    // flow, follows N2, which spools up ahead of N1.)
+    for (int engine = 1; engine <= 4; ++engine) {
+        const std::string n = std::to_string(engine);
+        struct Shown {
+            double n1, n2, flow;
+        };
+        std::vector<Shown> shown;
+        for (const Sample& host : flight.host)
+            shown.push_back({number_of(host.status, "value n1_" + n), number_of(host.status, "value n2_" + n),
+                             number_of(host.status, "value fuel_flow_" + n)});
+        int out_of_step = 0;
+        for (const Shown& lower : shown)
+            for (const Shown& higher : shown)
+                if (higher.n1 >= lower.n1 + 5 && higher.n2 >= lower.n2 + 5 && !(higher.flow > lower.flow) &&
+                    ++out_of_step == 1)
+                    ADD_FAILURE() << "engine " << n << ": fuel flow " << lower.flow << " lb/h at N1 " << lower.n1
+                                  << " %, N2 " << lower.n2 << " %; " << higher.flow << " lb/h at N1 " << higher.n1
+                                  << " %, N2 " << higher.n2 << " %";
+        EXPECT_EQ(out_of_step, 0) << "engine " << n << ": pairs of statuses whose fuel flow did not rise with N1";
+        EXPECT_LT(shown.front().n1, 55) << "engine " << n << ": the run did not begin at N1 51 %";
+    }
     // Corvane's airspeed pointer shows the airspeed; Brisolt's total fuel
     // readout (thousands of pounds, two decimals) shows FlightGear's fuel.
     for (const Sample& host : flight.host) {
