@@ -124,7 +124,7 @@ const std::vector<Option<DrawSettings>>& draw_options() {
              words.insert(words.begin(), "click");
              add_step(s, "--click " + v, words);
          }},
-        {"--probe", "[GAUGE:]X,Y", "print the help id and cursor at pixel (X, Y) of the gauge",
+        {"--probe", "[GAUGE:]X,Y", "print the help id and cursor at pixel (X, Y) of the gauge (default: the first)",
          [](DrawSettings& s, const std::string& v) {
              auto words = gauge_point(s, v, "--probe " + v);
              words.insert(words.begin(), "probe");
