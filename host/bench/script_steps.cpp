@@ -73,8 +73,10 @@ Assignment LineParser::assignment() {
     }
     const Assignment result{*quantity, number("the value")};
     // Values are held as their tokens' raw values: max_speed 1e308 would be
-    // 128e308, which no double holds.
-    if (!std::isfinite(result.value * quantity->multiply / quantity->divide)) {
+    // 128e308, which no double holds. The raw value is computed as the panel
+    // stores it, rounded to a double (the x87 would hold a larger number).
+    const volatile double raw = result.value * quantity->multiply / quantity->divide;
+    if (!std::isfinite(raw)) {
         char scale[32];
         std::snprintf(scale, sizeof scale, "%g", quantity->multiply / quantity->divide);
         const std::string value = shortened(words_[next_ - 1]);

@@ -162,6 +162,9 @@ TEST(FlightScriptParse, ErrorsNameTheFileTheLineAndWhatIsWrong) {
         {"ramp n1_2 -1.5e307 over 2\n",
          "flight.txt:1: ramp: n1_2 -1.5e307 is too large: its token would hold 163.84 x -1.5e307, beyond the largest "
          "number (1.8e308)"},
+        {"set n1 1.5e306\n",
+         "flight.txt:1: set: n1 1.5e306 is too large: its token would hold 163.84 x 1.5e306, beyond the largest "
+         "number (1.8e308)"},
         {"set mach 1e305\n",
          "flight.txt:1: set: mach 1e305 is too large: its token would hold 20480 x 1e305, beyond the largest number "
          "(1.8e308)"},
