@@ -11,6 +11,8 @@ namespace host {
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::vector<std::string> split(std::string_view text) {
     std::vector<std::string> words;
     std::size_t i = 0;
@@ -62,6 +64,8 @@ void append_step(FlightScript& script, std::vector<std::string> words, int line)
 FlightScript parse_flight_script(std::string_view text, const std::string& file) {
     FlightScript script;
     script.file = file;
+    // Editors on Windows may start a UTF-8 file with a byte-order mark.
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     int line = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -70,6 +74,9 @@ FlightScript parse_flight_script(std::string_view text, const std::string& file)
         std::string_view content = text.substr(start, end - start);
         ++line;
         start = end + 1;
+        // A NUL byte is no character of a word and no blank: a text file
+        // holds none, and one here means the file is something else.
+        if (content.find('\0') != std::string_view::npos) throw ScriptError(script.where(line), "a NUL byte");
         if (auto hash = content.find('#'); hash != std::string_view::npos) content = content.substr(0, hash);
         auto words = split(content);
         if (!words.empty()) append_step(script, std::move(words), line);

@@ -1,6 +1,8 @@
 #include "script_steps.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 
 #include "failures.h"
 #include "file_system.h"
@@ -30,20 +32,21 @@ const std::string& LineParser::word(const char* what) {
 
 double LineParser::number(const char* what) {
     const std::string& text = word(what);
-    const auto value = read_number(text);
-    if (!value) fail(command() + ": " + what + " " + quoted(text) + " is not a number");
-    return *value;
+    const NumberReading reading = read_decimal(text);
+    if (reading.kind == NumberKind::too_large)
+        fail(command() + ": " + what + " " + quoted(text) + " is too large (the largest number is 1.8e308)");
+    if (reading.kind != NumberKind::number) fail(command() + ": " + what + " " + quoted(text) + " is not a number");
+    return reading.value;
 }
 
 int LineParser::whole(const char* what, int least, int most) {
     const std::string& text = word(what);
+    if (!is_whole_number_text(text)) fail(command() + ": " + what + " " + quoted(text) + " is not a whole number");
     const auto parsed = read_whole_number(text);
-    if (!parsed) fail(command() + ": " + what + " " + quoted(text) + " is not a whole number");
-    const int value = *parsed;
-    if (value < least || value > most)
-        fail(command() + ": " + what + " " + text + " is out of range (" + std::to_string(least) + " to " +
+    if (!parsed || *parsed < least || *parsed > most)
+        fail(command() + ": " + what + " " + shortened(text) + " is out of range (" + std::to_string(least) + " to " +
              std::to_string(most) + ")");
-    return value;
+    return *parsed;
 }
 
 int LineParser::count(const char* what) { return whole(what, 1, kMaxCount); }
@@ -62,13 +65,25 @@ Assignment LineParser::assignment() {
     auto quantity = find_quantity(name);
     if (!quantity) {
         if (name == "var:") fail(command() + ": var: must be followed by the panel variable's name (var:NAME)");
-        if (const auto token = read_whole_number(name); token && *token > 0)
+        if (const auto token = read_whole_number(name); token && *token > 0 && name[0] != '+')
             fail(command() + ": token " + name + " is not one the host simulates (its tokens: " + known_tokens_text() +
                  ")");
         fail(command() + ": unknown quantity " + quoted(name) +
              " (use a name such as airspeed, mach, n1_2 or fuel, a token number, or var:NAME)");
     }
-    return {*quantity, number("the value")};
+    const Assignment result{*quantity, number("the value")};
+    // Values are held as their tokens' raw values: max_speed 1e308 would be
+    // 128e308, which no double holds. The raw value is computed as the panel
+    // stores it, rounded to a double (the x87 would hold a larger number).
+    const volatile double raw = result.value * quantity->multiply / quantity->divide;
+    if (!std::isfinite(raw)) {
+        char scale[32];
+        std::snprintf(scale, sizeof scale, "%g", quantity->multiply / quantity->divide);
+        const std::string value = shortened(words_[next_ - 1]);
+        fail(command() + ": " + name + " " + value + " is too large: its token would hold " + scale + " x " + value +
+             ", beyond the largest number (1.8e308)");
+    }
+    return result;
 }
 
 namespace {

@@ -66,15 +66,14 @@ void add_placing(DrawSettings& settings, const std::string& argument) {
     settings.placings.push_back(placing);
 }
 
-// [GAUGE:]X,Y as the words GAUGE X Y; the first gauge placed when none is named.
-std::vector<std::string> gauge_point(const DrawSettings& settings, const std::string& value, const std::string& what) {
+// [GAUGE:]X,Y as the words GAUGE X Y; GAUGE is left empty when not named,
+// for the first gauge of the command line (draw_script), wherever it stands.
+std::vector<std::string> gauge_point(const std::string& value, const std::string& what) {
     std::string gauge;
     std::string point = value;
     if (const auto colon = value.find(':'); colon != std::string::npos) {
         gauge = value.substr(0, colon);
         point = value.substr(colon + 1);
-    } else if (!settings.placings.empty()) {
-        gauge = settings.placings.front().name;
     }
     auto [x, y] = split(point, ',', what);
     return {gauge, x, y};
@@ -120,13 +119,13 @@ const std::vector<Option<DrawSettings>>& draw_options() {
          [](DrawSettings& s, const std::string& v) { add_step(s, "--updates " + v, {"update", v}); }},
         {"--click", "[GAUGE:]X,Y", "click at pixel (X, Y) of the gauge (default: the first)",
          [](DrawSettings& s, const std::string& v) {
-             auto words = gauge_point(s, v, "--click " + v);
+             auto words = gauge_point(v, "--click " + v);
              words.insert(words.begin(), "click");
              add_step(s, "--click " + v, words);
          }},
-        {"--probe", "[GAUGE:]X,Y", "print the help id and cursor at pixel (X, Y) of the gauge",
+        {"--probe", "[GAUGE:]X,Y", "print the help id and cursor at pixel (X, Y) of the gauge (default: the first)",
          [](DrawSettings& s, const std::string& v) {
-             auto words = gauge_point(s, v, "--probe " + v);
+             auto words = gauge_point(v, "--probe " + v);
              words.insert(words.begin(), "probe");
              add_step(s, "--probe " + v, words);
          }},
@@ -148,7 +147,9 @@ FlightScript draw_script(const DrawSettings& settings) {
         script.origins.push_back(shortened(placing.origin));
         append_step(script, words, static_cast<int>(script.origins.size()));
     }
-    for (const auto& [origin, words] : settings.steps) {
+    for (auto [origin, words] : settings.steps) {
+        const bool at_gauge_point = words[0] == "click" || words[0] == "probe";
+        if (at_gauge_point && words[1].empty() && !settings.placings.empty()) words[1] = settings.placings.front().name;
         script.origins.push_back(origin);
         append_step(script, words, static_cast<int>(script.origins.size()));
     }

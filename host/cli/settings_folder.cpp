@@ -4,6 +4,7 @@
 
 #include "file_system.h"
 #include "host_error.h"
+#include "nested_folders.h"
 #include "system_error.h"
 
 namespace host {
@@ -26,7 +27,7 @@ SettingsFolder::SettingsFolder(const std::string& folder, bool fresh_by_default,
         folder_ = make_temporary_folder(kTemporaryPrefix);
         temporary_ = true;
     } else {
-        make_folder(folder, option + " " + folder);
+        make_folders(folder, option + " " + folder);
         folder_ = full_path(folder);
     }
     if (!SetCurrentDirectoryA(folder_.c_str())) {

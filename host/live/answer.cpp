@@ -1,10 +1,8 @@
 #include "answer.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <string>
-#include <system_error>
+
+#include "number_text.h"
 
 namespace live {
 
@@ -17,24 +15,31 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// The words with which a C++ program prints a value that is no finite
+// number, as FlightGear prints such a property: "nan", "-nan", "inf".
+bool names_no_finite_number(std::string_view text) {
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    std::string word;
+    for (char c : text) word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return word == "nan" || word == "inf" || word == "infinity" || word.rfind("nan(", 0) == 0;
+}
+
 }  // namespace
 
 Answer read_answer(std::string_view text) {
     text = trimmed(text);
     if (text.empty()) return {AnswerKind::empty, 0.0};
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (stop != end) return {AnswerKind::not_number, 0.0};
-    if (error == std::errc::result_out_of_range) {
-        // Too large is no finite number; too small is zero, or nearly.
-        value = std::strtod(std::string(text).c_str(), nullptr);
-        if (!std::isfinite(value)) return {AnswerKind::not_finite, 0.0};
-        return {AnswerKind::number, value};
+    const host::NumberReading reading = host::read_decimal(text);
+    switch (reading.kind) {
+        case host::NumberKind::number:
+            return {AnswerKind::number, reading.value};
+        case host::NumberKind::too_large:
+            return {AnswerKind::not_finite, 0.0};
+        case host::NumberKind::not_number:
+            break;
     }
-    if (error != std::errc()) return {AnswerKind::not_number, 0.0};
-    if (!std::isfinite(value)) return {AnswerKind::not_finite, 0.0};
-    return {AnswerKind::number, value};
+    if (names_no_finite_number(text)) return {AnswerKind::not_finite, 0.0};
+    return {AnswerKind::not_number, 0.0};
 }
 
 }  // namespace live

@@ -22,9 +22,9 @@ struct Answer {
     double value;  // the number, when kind is number; 0 otherwise
 };
 
-// Blanks around the text are ignored. A number is what C++ reads as one in
-// its general format: an optional '-', digits with an optional '.', an
-// optional exponent; nothing after it.
+// Blanks around the text are ignored. A number is decimal, as every input of
+// the host reads one (number_text.h): "0x1A" is not one. The words "nan" and
+// "inf", as a program prints such a value, are numbers that are not finite.
 Answer read_answer(std::string_view text);
 
 }  // namespace live

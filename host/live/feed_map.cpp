@@ -59,6 +59,9 @@ public:
 
     void read_line(std::string_view text, int number) {
         line_ = number;
+        // A NUL byte is no character of a word and no blank: a text file
+        // holds none, and one here means the file is something else.
+        if (text.find('\0') != std::string_view::npos) fail("a NUL byte");
         if (const std::size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
         const std::vector<std::string> words = words_of(text);
@@ -148,6 +151,9 @@ const std::vector<std::string>& feedable_quantities() {
 
 FeedMap parse_feed_map(std::string_view text, const std::string& file) {
     MapReader reader(file);
+    // Editors on Windows may start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     int number = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');

@@ -2,6 +2,9 @@
 // name the file, the line and what is wrong.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+
 #include "flight_script.h"
 #include "panel.h"
 
@@ -106,7 +109,11 @@ TEST(FlightScriptParse, QuantitiesConvertTheirUnitsToTokenValuesExactly) {
         ASSERT_TRUE(quantity.has_value());
         quantity->write(panel, c.value);
         EXPECT_EQ(panel.simulation().value(c.token), c.raw);
-        EXPECT_EQ(quantity->read(panel), c.value);
+        // Stored as a double first: with no gauge loaded the x87 computes
+        // in extended precision, and a value compared straight from its
+        // register may differ from the double in its last bits.
+        const volatile double read = quantity->read(panel);
+        EXPECT_EQ(static_cast<double>(read), c.value);
     }
     auto variable = host::find_quantity("var:737_DH");
     ASSERT_TRUE(variable.has_value());
@@ -117,8 +124,9 @@ TEST(FlightScriptParse, QuantitiesConvertTheirUnitsToTokenValuesExactly) {
 }
 
 TEST(FlightScriptParse, ErrorsNameTheFileTheLineAndWhatIsWrong) {
+    using namespace std::string_literals;
     struct Case {
-        const char* script;
+        std::string script;
         const char* message;
     };
     const Case cases[] = {
@@ -136,12 +144,47 @@ TEST(FlightScriptParse, ErrorsNameTheFileTheLineAndWhatIsWrong) {
          "number, or var:NAME)"},
         {"set airspeed fast\n", "flight.txt:1: set: the value \"fast\" is not a number"},
         {"set airspeed nan\n", "flight.txt:1: set: the value \"nan\" is not a number"},
+        // Numbers are decimal as people write them, nothing else.
+        {"set airspeed 0x10\n", "flight.txt:1: set: the value \"0x10\" is not a number"},
+        {"set airspeed 0x1p4\n", "flight.txt:1: set: the value \"0x1p4\" is not a number"},
+        {"set airspeed inf\n", "flight.txt:1: set: the value \"inf\" is not a number"},
+        {"set airspeed -infinity\n", "flight.txt:1: set: the value \"-infinity\" is not a number"},
+        {"set airspeed 1,5\n", "flight.txt:1: set: the value \"1,5\" is not a number"},
+        {"set airspeed 1.5.2\n", "flight.txt:1: set: the value \"1.5.2\" is not a number"},
+        {"set airspeed 1e\n", "flight.txt:1: set: the value \"1e\" is not a number"},
+        {"set airspeed .\n", "flight.txt:1: set: the value \".\" is not a number"},
+        {"set airspeed +-5\n", "flight.txt:1: set: the value \"+-5\" is not a number"},
+        {"set airspeed 1e400\n", "flight.txt:1: set: the value \"1e400\" is too large (the largest number is 1.8e308)"},
+        // A value in range in its unit, but not as its token holds it.
+        {"set max_speed 1e308\n",
+         "flight.txt:1: set: max_speed 1e308 is too large: its token would hold 128 x 1e308, beyond the largest "
+         "number (1.8e308)"},
+        {"ramp n1_2 -1.5e307 over 2\n",
+         "flight.txt:1: ramp: n1_2 -1.5e307 is too large: its token would hold 163.84 x -1.5e307, beyond the largest "
+         "number (1.8e308)"},
+        {"set n1 1.5e306\n",
+         "flight.txt:1: set: n1 1.5e306 is too large: its token would hold 163.84 x 1.5e306, beyond the largest "
+         "number (1.8e308)"},
+        {"set mach 1e305\n",
+         "flight.txt:1: set: mach 1e305 is too large: its token would hold 20480 x 1e305, beyond the largest number "
+         "(1.8e308)"},
+        // Bytes that no text file holds.
+        {"place Corvane.gau:Corvane\nset airspeed 2\0" "50\nupdate 1\n"s, "flight.txt:2: a NUL byte"},
+        {"# a comment with a \0 in it\n"s, "flight.txt:1: a NUL byte"},
         {"set airspeed\n", "flight.txt:1: set: the value is missing"},
         {"set\n", "flight.txt:1: set: a quantity is missing"},
         {"ramp airspeed 160 over\n", "flight.txt:1: ramp: the number of updates is missing"},
         {"ramp airspeed 160\n", "flight.txt:1: ramp: 'over' is missing"},
         {"ramp airspeed 160 over 0\n", "flight.txt:1: ramp: the number of updates 0 is out of range (1 to 1000000)"},
         {"update 2.5\n", "flight.txt:1: update: the number of updates \"2.5\" is not a whole number"},
+        {"update 1e3\n", "flight.txt:1: update: the number of updates \"1e3\" is not a whole number"},
+        {"update 0x10\n", "flight.txt:1: update: the number of updates \"0x10\" is not a whole number"},
+        // A whole number too large for any count is out of range, not "not a whole number".
+        {"update 999999999999\n", "flight.txt:1: update: the number of updates 999999999999 is out of range (1 to 1000000)"},
+        {"click Corvane 5 -99999999999\n", "flight.txt:1: click: y -99999999999 is out of range (0 to 1000000)"},
+        {"set +61 5\n",
+         "flight.txt:1: set: unknown quantity \"+61\" (use a name such as airspeed, mach, n1_2 or fuel, a token "
+         "number, or var:NAME)"},
         {"update 3 4\n", "flight.txt:1: update: unexpected \"4\" at the end of the line"},
         {"click Corvane 180\n", "flight.txt:1: click: y is missing"},
         {"click Corvane -1 5\n", "flight.txt:1: click: x -1 is out of range (0 to 1000000)"},
@@ -172,6 +215,52 @@ TEST(FlightScriptParse, CommentsBlankLinesAndWindowsLineEndsCountAsLines) {
     EXPECT_EQ(script.steps[0].assignments[0].value, 100.0);
     EXPECT_EQ(script.steps[1].line, 4);
     EXPECT_EQ(script.steps[1].count, 2);
+}
+
+// Numbers as people write them in decimal, and the shortest decimals the
+// flight recorder writes, which must read back to the same bits.
+TEST(FlightScriptParse, NumbersAreDecimalAsPeopleWriteThem) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"250", 250.0},       {"-0.5", -0.5},          {"+5", 5.0},          {".5", 0.5},
+        {"5.", 5.0},          {"1.5e3", 1500.0},       {"2E-2", 0.02},       {"1e+2", 100.0},
+        {"007", 7.0},         {"1e-400", 0.0},         {"-0", 0.0},          {"1.7976931348623157e308", 1.7976931348623157e308},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const FlightScript script = parse(std::string("set var:x ") + c.text + "\n");
+        EXPECT_EQ(script.steps[0].assignments[0].value, c.value);
+    }
+    EXPECT_EQ(parse("update +3\n").steps[0].count, 3);
+
+    for (const double value : {0.1 + 0.2, 1.0 / 3.0, -123456.789e-20, 4.9406564584124654e-324, 1e-310, 2.5e300,
+                               -0.0, 0.82 * 280.0 / 0.7}) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value);
+        const std::string number(text, written.ptr);
+        SCOPED_TRACE(number);
+        const double read = parse("set var:x " + number + "\n").steps[0].assignments[0].value;
+        EXPECT_EQ(std::memcmp(&read, &value, sizeof value), 0) << "read back as " << read;
+    }
+}
+
+// Editors on Windows may write a byte-order mark at the start and CR LF
+// line ends.
+TEST(FlightScriptParse, AByteOrderMarkAtTheStartIsSkipped) {
+    const FlightScript script = parse("\xEF\xBB\xBFplace Corvane.gau:Corvane\r\nupdate 2\r\n");
+    ASSERT_EQ(script.steps.size(), 2u);
+    EXPECT_EQ(script.steps[0].kind, StepKind::kPlace);
+    EXPECT_EQ(script.steps[0].module, "Corvane.gau");
+    EXPECT_EQ(script.steps[1].count, 2);
+    EXPECT_EQ(parse("\xEF\xBB\xBF# only a comment\n").steps.size(), 0u);
+    try {
+        parse("update 1\n\xEF\xBB\xBFupdate 2\n");
+        ADD_FAILURE() << "a mark inside the script was skipped";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(std::string(error.what()).substr(0, 27), "flight.txt:2: unknown step ");
+    }
 }
 
 TEST(FlightScriptParse, AMissingFileIsNamed) {

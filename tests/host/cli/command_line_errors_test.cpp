@@ -44,6 +44,10 @@ void make_fixtures() {
     write_bytes("huge.flight", "place Corvane.gau:Corvane zoom 100\nupdate 1\n");
     write_bytes("live.flight", "place Corvane.gau:Corvane\npng witness.png\nupdate 1\n");
     write_bytes("bad.feedmap", "# airspeed in tenths of a knot?\nairspeed /velocities/airspeed-kt 0\n");
+    using namespace std::string_literals;
+    write_bytes("nul-byte.flight", "place Corvane.gau:Corvane\npng witness.png\nset airspeed 2\0" "50\nupdate 1\n"s);
+    write_bytes("nul-byte.feedmap", "airspeed /velocities/airspeed-kt\nvmo 3\0" "40\n"s);
+    write_bytes("max-speed.flight", "place Corvane.gau:Corvane\npng witness.png\nset max_speed 1e308\nupdate 1\n");
 }
 
 std::string current_folder() {
@@ -83,6 +87,11 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
         {"Corvane.gau --png", "draw --png: PATH must follow"},
         {"run live.flight --frames", "run --frames: DIR must follow"},
         {"window --status", "window --status: FILE must follow"},
+        {"Corvane.gau --settings-folder notes.gau/sub/settings",
+         "draw --settings-folder notes.gau/sub/settings: notes.gau is a file, not a folder"},
+        {"Corvane.gau --updates 999999999999",
+         "--updates 999999999999: update: the number of updates 999999999999 is out of range (1 to 1000000)"},
+        {"Corvane.gau --png witness.png --set 61=0x10", "--set 61=0x10: set: the value \"0x10\" is not a number"},
         // Sizes the host cannot draw, with the limit.
         {"Corvane.gau --zoom 100000 --png witness.png",
          "Corvane.gau: Corvane at zoom 100000 would be 18100000 x 18100000 pixels; the host draws pictures up to "
@@ -113,8 +122,12 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
          "run --frames not-empty: the folder is not empty (it holds \"old-frame.png\"); give a new or empty folder for the frames"},
         {"run records.flight --frames no/such", "run --frames no/such: cannot make the folder no/such (the folder it would be in does not exist)"},
         {"run long-token.flight",
-         "long-token.flight:2: update: the number of updates \"9999999999999999999999999999999999999999...\" (10485760 "
-         "characters) is not a whole number"},
+         "long-token.flight:2: update: the number of updates 9999999999999999999999999999999999999999... (10485760 "
+         "characters) is out of range (1 to 1000000)"},
+        {"run nul-byte.flight", "nul-byte.flight:3: a NUL byte"},
+        {"run max-speed.flight",
+         "max-speed.flight:3: set: max_speed 1e308 is too large: its token would hold 128 x 1e308, beyond the largest "
+         "number (1.8e308)"},
         {"run unknown-token.flight", "unknown-token.flight:3: set: token 99999 is not one the host simulates " + tokens},
         {"run huge.flight", "huge.flight:1: Corvane at zoom 100 would be 18100 x 18100 pixels; the host draws pictures up to 8192 x 8192"},
         // The live feed: nothing listens on port 1 of this machine.
@@ -126,6 +139,7 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
         {"run live.flight --live 127.0.0.1:1 --feed-map bad.feedmap",
          "bad.feedmap:2: airspeed: factor '0' is not a number other than 0"},
         {"run live.flight --live 127.0.0.1:1 --feed-map no-such.feedmap", "no-such.feedmap: cannot open the feed map"},
+        {"run live.flight --live 127.0.0.1:1 --feed-map nul-byte.feedmap", "nul-byte.feedmap:2: a NUL byte"},
         {"run live.flight --record-flight recorded.flight",
          "run --record-flight: works only on a live feed: give --live HOST:PORT too"},
         {"run live.flight --live 127.0.0.1:1 --record-flight no-such-folder/recorded.flight",
@@ -139,6 +153,7 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
         {"window --rate 101", "--rate: \"101\" is not a whole number from 1 to 100"},
         {"run live.flight --rate 101", "--rate: \"101\" is not a whole number from 1 to 100"},
         {"window --close-after 1e9", "--close-after: \"1e9\" is not a number from 0.01 to 2000000"},
+        {"window --close-after 0x10", "--close-after: \"0x10\" is not a number from 0.01 to 2000000"},
         {"window nothing.flight", "nothing.flight: cannot open the flight script"},
         {"window empty.flight", "empty.flight: the script places no gauge (a script places one with 'place')"},
     };

@@ -51,6 +51,10 @@ TEST(PanelhostProgram, DrawRunsItsStepsInOrderAndTellsWhatTheyFound) {
          "click Testbed 75,75: handler of row 5 called\n"
          "probe Testbed 75,75: help id 777, cursor 2\n"
          "wrote cli_frame.png\n"},
+        // Without GAUGE, the first gauge of the command line, also one named after the option.
+        {"--click 75,75 --probe 75,75 " + kTestbed, 0,
+         "click Testbed 75,75: handler of row 5 called\n"
+         "probe Testbed 75,75: help id 777, cursor 2\n"},
         {"draw " + kTestbed + " --click Testbed:55,65 --png cli_unwritten.png", 1,
          "panelhost: --click Testbed:55,65: click: Testbed has no click area at (55, 65)\n"},
         {kTestbed + " --updates 0", 1,

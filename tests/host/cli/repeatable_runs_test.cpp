@@ -140,4 +140,17 @@ TEST(RepeatableRuns, DrawAndRunRepeatUnlessASettingsFolderKeepsTheBugs) {
     for (const char* file : {gauge::kBugSettingsFile, "raise-bug-one.flight", "bug-one.png"}) DeleteFileA(file);
 }
 
+// A settings folder is made with every missing folder it lies in.
+TEST(RepeatableRuns, ASettingsFolderIsMadeWithTheFoldersAboveIt) {
+    const auto remove_all = [] {
+        for (const char* level : {"new-settings\\of\\mine", "new-settings\\of", "new-settings"}) remove_folder(level);
+    };
+    remove_all();
+    const auto run = run_panelhost("Corvane.gau --updates 1 --settings-folder new-settings/of/mine");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(GetFileAttributesA("new-settings\\of\\mine\\737aspdbugs.txt"), INVALID_FILE_ATTRIBUTES)
+        << "Corvane's bugs were not kept in the folder";
+    remove_all();
+}
+
 }  // namespace

@@ -96,8 +96,9 @@ TEST(FeedMap, ReadsQuantitiesFactorsLimitsAndComments) {
 }
 
 TEST(FeedMap, MalformedLinesNameTheFileTheLineAndTheReason) {
+    using namespace std::string_literals;
     const struct {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"airspeed /velocities/airspeed-kt\nn1_5 /engines/engine[4]/n1",
@@ -122,8 +123,23 @@ TEST(FeedMap, MalformedLinesNameTheFileTheLineAndTheReason) {
         {"mmo -0.8", "my.map:1: mmo: '-0.8' is not a number above 0"},
         {"vmo 340 kt", "my.map:1: vmo: unexpected 'kt' after the value"},
         {"mmo 0.8\nmmo 0.82", "my.map:2: mmo is set twice (first on line 1)"},
+        {"n1_1 /engines/engine[0]/n1 0x10", "my.map:1: n1_1: factor '0x10' is not a number other than 0"},
+        {"vmo 1e400", "my.map:1: vmo: '1e400' is not a number above 0"},
+        {"airspeed /velocities/airspeed-kt\nvmo 3\0" "40\n"s, "my.map:2: a NUL byte"},
+        {"# a map\0\n"s, "my.map:1: a NUL byte"},
     };
     for (const auto& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.text;
+}
+
+// Editors on Windows may write a byte-order mark at the start and CR LF
+// line ends.
+TEST(FeedMap, AByteOrderMarkAtTheStartIsSkipped) {
+    const FeedMap map = live::parse_feed_map("\xEF\xBB\xBF" "airspeed /velocities/airspeed-kt\r\nvmo 350\r\n", "my.map");
+    ASSERT_EQ(map.lines.size(), 1u);
+    EXPECT_EQ(map.lines[0].quantity, "airspeed");
+    EXPECT_EQ(map.vmo_knots, 350.0);
+    EXPECT_EQ(live::parse_feed_map("\xEF\xBB\xBF# nothing yet\n", "my.map").lines.size(), 0u);
+    EXPECT_EQ(error_of("vmo 350\n\xEF\xBB\xBF" "airspeed /velocities/airspeed-kt\n").substr(0, 9), "my.map:2:");
 }
 
 TEST(FeedMap, FileIsReadOrItsAbsenceNamed) {
@@ -173,18 +189,27 @@ TEST(Answer, ReadsNumbersAndSortsEverythingElse) {
         {"1.5e3", AnswerKind::number, 1500.0},
         {" 42 \r", AnswerKind::number, 42.0},
         {"1e-400", AnswerKind::number, 0.0},  // too small is zero
+        {".5", AnswerKind::number, 0.5},
+        {"1.7976931348623157e308", AnswerKind::number, 1.7976931348623157e308},
+        {"4.9406564584124654e-324", AnswerKind::number, 4.9406564584124654e-324},
         {"", AnswerKind::empty, 0.0},
         {"  ", AnswerKind::empty, 0.0},
         {"true", AnswerKind::not_number, 0.0},
         {"fourjet", AnswerKind::not_number, 0.0},
         {"12 kt", AnswerKind::not_number, 0.0},
         {"0x1A", AnswerKind::not_number, 0.0},
+        {"0x1p4", AnswerKind::not_number, 0.0},
+        {"1,5", AnswerKind::not_number, 0.0},
+        {"1e", AnswerKind::not_number, 0.0},
         {"-ERR \"unterminated index\"", AnswerKind::not_number, 0.0},
         {"nan", AnswerKind::not_finite, 0.0},
         {"-nan", AnswerKind::not_finite, 0.0},
         {"inf", AnswerKind::not_finite, 0.0},
         {"-inf", AnswerKind::not_finite, 0.0},
         {"1e400", AnswerKind::not_finite, 0.0},
+        {"-1.8e308", AnswerKind::not_finite, 0.0},
+        {"Infinity", AnswerKind::not_finite, 0.0},
+        {"NaN", AnswerKind::not_finite, 0.0},
     };
     for (const auto& c : cases) {
         const live::Answer answer = live::read_answer(c.text);

@@ -26,7 +26,10 @@ target_link_libraries(host_live_tests PRIVATE panelhost_live)
 add_test(NAME live_fgfs_start COMMAND bash ${CMAKE_SOURCE_DIR}/tools/fgfs-live start ${FGFS_RUN_DIR}
   --fg-aircraft=${CMAKE_SOURCE_DIR}/examples/aircraft --aircraft=fourjet
   --airport=BIKF --in-air --altitude=8000 --vc=250 --heading=280 --prop:/sim/presets/running=true)
-set_tests_properties(live_fgfs_start PROPERTIES FIXTURES_SETUP flightgear TIMEOUT 300)
+# A start that succeeds says only that fgfs is ready: no complaint of a tool
+# it runs (a log read before it was made) on the way.
+set_tests_properties(live_fgfs_start PROPERTIES FIXTURES_SETUP flightgear TIMEOUT 300
+  FAIL_REGULAR_EXPRESSION "No such file or directory|grep: |tail: ")
 add_test(NAME live_fgfs_stop COMMAND bash ${CMAKE_SOURCE_DIR}/tools/fgfs-live stop ${FGFS_RUN_DIR})
 set_tests_properties(live_fgfs_stop PROPERTIES FIXTURES_CLEANUP flightgear)
 set_tests_properties(${live_test_programs} PROPERTIES FIXTURES_REQUIRED flightgear RESOURCE_LOCK flightgear)
