@@ -122,8 +122,13 @@ void StandInServer::set_cut_mid_line(bool cut) {
 }
 
 void StandInServer::set_deaf(bool deaf) {
-    std::lock_guard lock(mutex_);
-    deaf_ = deaf;
+    {
+        std::lock_guard lock(mutex_);
+        deaf_ = deaf;
+    }
+    // The server may be waiting on its clients' sockets right now: once that
+    // wait is over (5 ms at most) it reads no more.
+    Sleep(50);
 }
 
 std::vector<std::chrono::steady_clock::time_point> StandInServer::accept_times() {

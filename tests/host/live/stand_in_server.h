@@ -56,7 +56,7 @@ public:
     // only, then closes the connection.
     void set_cut_mid_line(bool cut);
     // Reads nothing while deaf: what clients send waits unread (and is lost
-    // when the connection is reset meanwhile).
+    // when the connection is reset meanwhile). Returns once it reads no more.
     void set_deaf(bool deaf);
     // When each connection was accepted, in order.
     std::vector<std::chrono::steady_clock::time_point> accept_times();
