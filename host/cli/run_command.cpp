@@ -131,6 +131,7 @@ int run(const std::vector<std::string>& arguments) {
         status_path = full_path(settings.status);
     }
     std::string frames_folder;
+    const bool frames_folder_made = !settings.frames.empty() && !is_folder(settings.frames);
     if (!settings.frames.empty()) {
         prepare_frames_folder(settings.frames);
         frames_folder = full_path(settings.frames);
@@ -142,8 +143,14 @@ int run(const std::vector<std::string>& arguments) {
     FlightRunner runner(layout, settings.modules, gauges_folder.user_folder());
     std::optional<LiveSession> live;
     if (settings.live.live()) {
-        live.emplace(layout, std::move(live_options));
-        live->start(script);
+        try {
+            live.emplace(layout, std::move(live_options));
+            live->start(script);
+        } catch (...) {
+            // Refused before the flight: no empty frames folder is left behind.
+            if (frames_folder_made) remove_folder_tree(frames_folder);
+            throw;
+        }
     }
     std::optional<CyclePacer> pacer;
     if (settings.rate_hz > 0) pacer.emplace(settings.rate_hz);
@@ -177,9 +184,11 @@ int run(const std::vector<std::string>& arguments) {
                 runner.frames_written(), settings.frames.empty() ? "" : " in ",
                 settings.frames.c_str());
     if (pacer) std::printf("%.2f update cycles a second (paced at %d)\n", pacer->achieved_rate(), settings.rate_hz);
-    if (live)
+    if (live) {
         std::printf("feed: %ld fresh rounds in %ld update cycles, lost %d time%s\n", live->fresh_rounds(),
                     live->updates(), live->times_lost(), live->times_lost() == 1 ? "" : "s");
+        live->check_delivered();
+    }
     return 0;
 }
 

@@ -73,7 +73,14 @@ public:
         }
     }
 
-    FeedMap take() { return std::move(map_); }
+    // The map read; a map that feeds no quantity is refused, since a live
+    // feed on it would give the panel nothing.
+    FeedMap take() {
+        if (map_.lines.empty())
+            throw FeedError(file_ + ": the feed map feeds nothing: it has no line QUANTITY PROPERTY (such as "
+                                    "'airspeed /velocities/airspeed-kt')");
+        return std::move(map_);
+    }
 
 private:
     [[noreturn]] void fail(const std::string& reason) const {

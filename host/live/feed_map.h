@@ -21,7 +21,8 @@
 //   fuel_flow_1  /engines/engine[0]/fuel-flow-gph  6.7
 //   vmo 350
 //
-// A malformed map is an error "FILE:LINE: reason".
+// A malformed map is an error "FILE:LINE: reason"; one that feeds no
+// quantity at all (empty, or only comments, vmo and mmo) is an error too.
 #pragma once
 
 #include <string>

@@ -5,8 +5,9 @@
 //   at its value; so does text that is not a number ("true", "-ERR ...");
 // - an answer that is not a finite number ("nan", "inf") is dropped the
 //   same way: a gauge never sees it;
-// - each warns once, naming the path and the quantity, when the property
-//   starts answering so (not again at every round while it goes on).
+// - each gives one warning (the path, the quantity and the answer), when
+//   the property starts answering so (not again at every round while it
+//   goes on); the caller puts it in words.
 #pragma once
 
 #include <optional>
@@ -18,6 +19,17 @@
 #include "feed_map.h"
 
 namespace live {
+
+// A property of the map that answered no usable number this round, where
+// it answered one, or another kind of bad answer, before.
+struct PropertyWarning {
+    std::string path;      // the property path
+    std::string quantity;  // the quantity it feeds, which keeps its value
+    AnswerKind kind;       // empty, not_number or not_finite
+    std::string answer;    // the answer as it came, byte for byte
+
+    bool operator==(const PropertyWarning&) const = default;
+};
 
 struct QuantityValue {
     std::string quantity;  // a flight-script name, or "max_speed"
@@ -33,7 +45,11 @@ public:
     // Reads one round of answers, one for each line of the map in its order,
     // and returns the warnings it gives. Lines marked in `held` are left as
     // they are (their answers may predate a value the host set).
-    std::vector<std::string> apply(const std::vector<std::string>& answers, const std::vector<bool>& held = {});
+    std::vector<PropertyWarning> apply(const std::vector<std::string>& answers, const std::vector<bool>& held = {});
+
+    // Whether any answer so far was a usable number (a quantity got a value
+    // from the feed, not only from set()).
+    bool delivered() const { return delivered_; }
 
     // A value the host itself gave a quantity (the command speed it sent).
     void set(std::string_view quantity, double value);
@@ -51,10 +67,9 @@ private:
         AnswerKind last = AnswerKind::number;  // the kind of the last answer
     };
 
-    std::string warning(const FeedLine& line, const Answer& answer, std::string_view text) const;
-
     FeedMap map_;
     std::vector<State> states_;  // one for each map line
+    bool delivered_ = false;
 };
 
 }  // namespace live

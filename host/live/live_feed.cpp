@@ -36,18 +36,17 @@ FeedCycle LiveFeed::poll() {
     FeedCycle cycle;
     cycle.connected = polled.connected;
     for (const LinkEvent& event : polled.events) {
-        if (event.kind == LinkEvent::Kind::lost) {
-            cycle.messages.push_back("feed lost: " + endpoint().text() + ": " + event.reason);
-        } else if (started_) {
-            cycle.messages.push_back("feed resumed: " + endpoint().text());
-        }
-        started_ = true;
+        if (event.kind == LinkEvent::Kind::lost)
+            cycle.events.emplace_back(LinkLost{event.reason});
+        else
+            cycle.events.emplace_back(LinkResumed{});
     }
     if (polled.round) {
         cycle.fresh = true;
         std::vector<bool> held(held_until_.size(), false);
         for (std::size_t i = 0; i < held.size(); ++i) held[i] = polled.round->sets_before < held_until_[i];
-        for (std::string& warning : values_.apply(polled.round->answers, held)) cycle.messages.push_back(std::move(warning));
+        for (PropertyWarning& warning : values_.apply(polled.round->answers, held))
+            cycle.events.emplace_back(std::move(warning));
     }
     cycle.values = values_.values();
     return cycle;

@@ -6,17 +6,20 @@
 //   feed.start();                        // FeedError: cannot reach FlightGear at ...
 //   every update cycle:
 //     live::FeedCycle cycle = feed.poll();
-//     for (auto& message : cycle.messages) log it;  ("feed lost: ...", warnings)
+//     for (auto& event : cycle.events) tell it;  (the link lost or resumed, a property's warning)
 //     for (auto& [quantity, value] : cycle.values) set the quantity;
 //   when the gauge sets the command speed:
 //     feed.set("command_speed", knots);
 //
 // While the link is down poll() keeps handing over the last values (the
-// gauges hold) with connected false; the client reconnects by itself.
+// gauges hold) with connected false; the client reconnects by itself. The
+// feed tells what happened as events; the caller puts them in words where
+// it shows them.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "endpoint.h"
@@ -26,11 +29,25 @@
 
 namespace live {
 
+// The link was lost; `reason` says why, in the client's words ("FlightGear
+// closed the connection", "no answer for 5000 ms").
+struct LinkLost {
+    std::string reason;
+    bool operator==(const LinkLost&) const = default;
+};
+// A whole round of answers came again after the link was lost.
+struct LinkResumed {
+    bool operator==(const LinkResumed&) const = default;
+};
+
+// What the feed tells: the link's changes and the answers' warnings.
+using FeedEvent = std::variant<LinkLost, LinkResumed, PropertyWarning>;
+
 struct FeedCycle {
     bool connected = false;
     bool fresh = false;                  // a new round of answers arrived since the last poll
     std::vector<QuantityValue> values;   // every quantity that has a value (FeedValues::values)
-    std::vector<std::string> messages;   // the link's changes and the answers' warnings, in order
+    std::vector<FeedEvent> events;       // what happened since the last poll, in order
 };
 
 class LiveFeed {
@@ -41,9 +58,7 @@ public:
     // when it cannot.
     void start();
 
-    // The newest values and what happened since the last poll. Messages:
-    // "feed lost: HOST:PORT: REASON", "feed resumed: HOST:PORT", and the
-    // warnings of FeedValues.
+    // The newest values and what happened since the last poll.
     FeedCycle poll();
 
     // Sets a fed quantity in FlightGear: its property to value / factor.
@@ -51,6 +66,9 @@ public:
     // quantity, so it does not flick back to its old value meanwhile. A
     // FeedError when the map does not feed the quantity.
     void set(std::string_view quantity, double value);
+
+    // Whether any answer so far was a usable number.
+    bool delivered() const { return values_.delivered(); }
 
     const FeedMap& map() const { return values_.map(); }
     const Endpoint& endpoint() const { return client_.endpoint(); }
@@ -61,7 +79,6 @@ private:
     FeedValues values_;
     PropertyClient client_;
     std::vector<std::uint64_t> held_until_;  // per map line: the set its answers must follow
-    bool started_ = false;                   // the first connection has been reported
 };
 
 }  // namespace live

@@ -79,7 +79,6 @@ void PropertyClient::start() {
         std::lock_guard lock(mutex_);
         first_socket_ = std::move(socket);
         connected_ = true;
-        events_.push_back({LinkEvent::Kind::connected, {}});
     }
     reader_ = std::thread([this] { run(); });
 }
@@ -190,9 +189,6 @@ void PropertyClient::run() {
             std::string why;
             socket = connect_socket(why);
         } while (!socket.is_open());
-        std::lock_guard lock(mutex_);
-        connected_ = true;
-        events_.push_back({LinkEvent::Kind::connected, {}});
     }
 }
 
@@ -205,6 +201,7 @@ bool PropertyClient::sleep_until(Clock::time_point when) {
 void PropertyClient::lose(Socket& socket, const std::string& why) {
     socket.close();
     std::lock_guard lock(mutex_);
+    if (!connected_) return;  // not resumed since it was lost: nothing new to tell
     connected_ = false;
     events_.push_back({LinkEvent::Kind::lost, why});
 }
@@ -290,6 +287,10 @@ void PropertyClient::serve(Socket& socket) {
             std::lock_guard lock(mutex_);
             newest_ = Round{std::move(answers), ++rounds_, round_sets};
             answers = {};
+            if (!connected_) {
+                connected_ = true;
+                events_.push_back({LinkEvent::Kind::resumed, {}});
+            }
         }
     }
 }

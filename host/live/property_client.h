@@ -19,7 +19,11 @@
 // closed it or ended, or no answer came for answer_timeout) the client says
 // so once, tries to connect again every reconnect_interval, and carries on
 // where it was when it succeeds; values set meanwhile are sent then (the
-// newest of each path).
+// newest of each path), and so are the sets written before the loss that no
+// answered round was asked after (they may not have reached fgfs). The
+// link counts as resumed only once a whole round is answered on the new
+// connection: a server that takes connections and then closes them, or
+// answers nothing, leaves it lost, however often a connection is made.
 #pragma once
 
 #include <chrono>
@@ -45,15 +49,20 @@ struct Round {
 };
 
 struct LinkEvent {
-    enum class Kind { connected, lost };
+    enum class Kind {
+        lost,     // the link was up and is lost
+        resumed,  // a whole round was answered again after a loss
+    };
     Kind kind;
-    std::string reason;  // why it was lost ("connection reset"); empty for connected
+    std::string reason;  // why it was lost ("connection reset"); empty for resumed
 };
 
 struct ClientPoll {
     std::optional<Round> round;     // the newest round not taken before, if any
     std::vector<LinkEvent> events;  // what happened to the link since the last poll, in order
-    bool connected = false;         // the link now
+    // The link now: up from start() until it is lost, and again from the
+    // first whole round after a loss.
+    bool connected = false;
 };
 
 class PropertyClient {
@@ -97,7 +106,7 @@ private:
     Socket connect_socket(std::string& why);  // an open, connected socket, or closed with why
     void run();
     void serve(Socket& socket);               // until the link is lost or the client stops
-    void lose(Socket& socket, const std::string& why);
+    void lose(Socket& socket, const std::string& why);  // closed; the link lost, if it was up
     bool sleep_until(Clock::time_point when);  // false when told to stop
 
     const Endpoint endpoint_;

@@ -1,9 +1,12 @@
 #include "live_session.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 #include "feed_error.h"
+#include "feed_messages.h"
 #include "host_error.h"
 #include "panel.h"
 #include "panel_layout.h"
@@ -46,39 +49,40 @@ void LiveSession::start(const FlightScript& script) {
     // answer within the client's answer timeout) means it cannot be reached.
     const auto deadline = std::chrono::steady_clock::now() + options_.client.connect_timeout +
                           2 * options_.client.answer_timeout;
-    std::vector<std::string> told;  // what the first rounds tell, told once they came
+    std::vector<live::FeedEvent> told;  // what the first rounds tell, told once they came
     while (true) {
         live::FeedCycle cycle = feed_.poll();
-        told.insert(told.end(), cycle.messages.begin(), cycle.messages.end());
-        cycle.messages.clear();
+        std::move(cycle.events.begin(), cycle.events.end(), std::back_inserter(told));
+        cycle.events.clear();
         take(cycle);
         if (cycle.fresh) break;
         if (!cycle.connected) {
-            const std::string prefix = "feed lost: " + where + ": ";
             std::string why = "the connection was lost";
-            for (const std::string& message : told)
-                if (message.rfind(prefix, 0) == 0) why = message.substr(prefix.size());
-            throw live::FeedError("cannot reach FlightGear at " + where + ": " + why);
+            for (const live::FeedEvent& event : told)
+                if (const auto* lost = std::get_if<live::LinkLost>(&event)) why = lost->reason;
+            throw live::FeedError(unreachable_message(feed_.endpoint(), why));
         }
         if (std::chrono::steady_clock::now() > deadline)
-            throw live::FeedError("cannot reach FlightGear at " + where + ": it does not answer");
+            throw live::FeedError(unreachable_message(feed_.endpoint(), "it does not answer"));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    for (const std::string& message : told) tell(message);
+    for (const live::FeedEvent& event : told) tell(event);
     layout_.panel().simulation().set_key_event_listener([this](const KeyEvent& event) { key_event(event); });
     listening_ = true;
 }
 
 void LiveSession::take(const live::FeedCycle& cycle) {
-    for (const std::string& message : cycle.messages) {
-        if (message.rfind("feed lost: ", 0) == 0) {
-            lost_ = message;
-            ++times_lost_;
-        }
-        tell(message);
-    }
+    for (const live::FeedEvent& event : cycle.events) tell(event);
     connected_ = cycle.connected;
     if (cycle.fresh) ++fresh_rounds_;
+}
+
+void LiveSession::tell(const live::FeedEvent& event) {
+    if (const auto* lost = std::get_if<live::LinkLost>(&event)) {
+        lost_reason_ = lost->reason;
+        ++times_lost_;
+    }
+    tell(feed_message(event, feed_.endpoint()));
 }
 
 void LiveSession::before_update(UpdateKind kind) {
@@ -138,9 +142,14 @@ void LiveSession::tell(const std::string& message) {
     }
 }
 
-std::string LiveSession::state() const {
-    if (connected_) return "feed connected: " + feed_.endpoint().text();
-    return lost_.empty() ? "feed lost: " + feed_.endpoint().text() : lost_;
+std::string LiveSession::state() const { return link_state(feed_.endpoint(), connected_, lost_reason_); }
+
+void LiveSession::check_delivered() const {
+    if (feed_.delivered()) return;
+    throw live::FeedError("feed: FlightGear at " + feed_.endpoint().text() + " gave no usable value in " +
+                          std::to_string(fresh_rounds_) + (fresh_rounds_ == 1 ? " round" : " rounds") +
+                          " of answers (each answer was empty, not a number or not finite): the gauges never "
+                          "showed its values");
 }
 
 std::string LiveSession::status() const {

@@ -75,6 +75,12 @@ public:
     // Ends the recording, with a closing comment, and puts its file in place.
     void finish();
 
+    // After the flight: a FeedError when no answer of any round was a
+    // usable number (every one empty, not a number or not finite), so that
+    // a flight that never showed FlightGear's values does not pass for one
+    // that did.
+    void check_delivered() const;
+
     // "feed connected: HOST:PORT", or "feed lost: HOST:PORT: REASON" while
     // the link is down (the gauges hold their last values meanwhile).
     std::string state() const;
@@ -91,6 +97,7 @@ public:
 
 private:
     void tell(const std::string& message);
+    void tell(const live::FeedEvent& event);
     void take(const live::FeedCycle& cycle);
     void key_event(const KeyEvent& event);
 
@@ -101,7 +108,7 @@ private:
     std::unique_ptr<FlightRecorder> recorder_;
     bool listening_ = false;
     bool connected_ = false;
-    std::string lost_;  // the last "feed lost: ..." message
+    std::string lost_reason_;  // why the link was lost the last time
     std::deque<std::string> messages_;
     bool told_command_speed_unfed_ = false;
     long updates_ = 0;

@@ -127,6 +127,12 @@ TEST(FeedMap, MalformedLinesNameTheFileTheLineAndTheReason) {
         {"vmo 1e400", "my.map:1: vmo: '1e400' is not a number above 0"},
         {"airspeed /velocities/airspeed-kt\nvmo 3\0" "40\n"s, "my.map:2: a NUL byte"},
         {"# a map\0\n"s, "my.map:1: a NUL byte"},
+        // A map that feeds nothing would give the panel nothing at all.
+        {"", "my.map: the feed map feeds nothing: it has no line QUANTITY PROPERTY (such as "
+             "'airspeed /velocities/airspeed-kt')"},
+        {"# vmo and mmo alone\nvmo 300\nmmo 0.8\n\n",
+         "my.map: the feed map feeds nothing: it has no line QUANTITY PROPERTY (such as "
+         "'airspeed /velocities/airspeed-kt')"},
     };
     for (const auto& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.text;
 }
@@ -161,20 +167,27 @@ TEST(FeedMap, FileIsReadOrItsAbsenceNamed) {
 }
 
 TEST(FeedMap, MaxSpeedIsTheLowerOfVmoAndMmoAtTheMachNumber) {
-    const FeedMap& map = live::default_feed_map();  // 340 kt, 0.82
+    const FeedMap& usual = live::default_feed_map();  // 340 kt, 0.82
+    const FeedMap own = live::parse_feed_map("airspeed /velocities/airspeed-kt\nvmo 360\nmmo 0.6\n", "own.map");
     const struct {
+        const FeedMap& map;
         double airspeed, mach, expected;
     } cases[] = {
-        {250.0, 0.40, 340.0},                  // low: VMO
-        {300.0, 0.82, 300.0},                  // at MMO: the airspeed itself
-        {280.0, 0.70, 0.82 * 280.0 / 0.70},    // high up: MMO limits
-        {340.0, 0.82, 340.0},                  // both at once
-        {0.0, 0.0, 340.0},                     // at rest
-        {3.0, 0.0, 340.0},                     // no Mach number
-        {0.0, 0.01, 340.0},                    // no airspeed
+        {usual, 250.0, 0.40, 340.0},                  // low: VMO
+        {usual, 300.0, 0.82, 300.0},                  // at MMO: the airspeed itself
+        {usual, 280.0, 0.70, 0.82 * 280.0 / 0.70},    // high up: MMO limits
+        {usual, 340.0, 0.82, 340.0},                  // both at once
+        {usual, 0.0, 0.0, 340.0},                     // at rest
+        {usual, 3.0, 0.0, 340.0},                     // no Mach number
+        {usual, 0.0, 0.01, 340.0},                    // no airspeed
+        // The map's own limits, not the usual ones.
+        {own, 250.0, 0.30, 360.0},
+        {own, 250.0, 0.50, 0.6 * 250.0 / 0.50},
+        {own, 0.0, 0.0, 360.0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(map.max_speed(c.airspeed, c.mach), c.expected) << c.airspeed << " kt, Mach " << c.mach;
+        EXPECT_EQ(c.map.max_speed(c.airspeed, c.mach), c.expected)
+            << c.airspeed << " kt, Mach " << c.mach << ", VMO " << c.map.vmo_knots << ", MMO " << c.map.mmo;
 }
 
 TEST(Answer, ReadsNumbersAndSortsEverythingElse) {

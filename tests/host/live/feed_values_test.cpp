@@ -9,7 +9,9 @@
 
 namespace {
 
+using live::AnswerKind;
 using live::FeedValues;
+using live::PropertyWarning;
 
 // airspeed, mach and fuel flow (in gallons an hour times 6.7).
 FeedValues three_values() {
@@ -34,26 +36,39 @@ TEST(FeedValues, AppliesFactorsAndComputesTheMaxSpeed) {
     const auto all = values.values();
     EXPECT_EQ(quantities_of(all), (std::vector<std::string>{"airspeed", "mach", "fuel_flow_1", "max_speed"}));
     EXPECT_EQ(all.back().value, 0.82 * 280.0 / 0.7);
+
+    // The map's own limits make the maximum speed, not the usual ones.
+    FeedValues own(live::parse_feed_map("airspeed /velocities/airspeed-kt\nmach /velocities/mach\nvmo 400\nmmo 0.6\n",
+                                        "own.map"));
+    own.apply({"280", "0.7"});
+    EXPECT_EQ(own.values().back().value, 0.6 * 280.0 / 0.7);
+    own.apply({"280", "0.2"});
+    EXPECT_EQ(own.values().back().value, 400.0);
 }
 
 TEST(FeedValues, BadAnswersKeepTheValueAndWarnOncePerProperty) {
     FeedValues values = three_values();
     values.apply({"250", "0.4", "80"});
 
-    // Each kind of bad answer: the value stays, one warning names the path.
+    // Each kind of bad answer: the value stays, one warning names the path,
+    // the quantity and the answer as it came.
     const struct {
-        const char* answer;
-        const char* warning;
+        std::string answer;
+        AnswerKind kind;
     } cases[] = {
-        {"", "feed: no value at /velocities/airspeed-kt (airspeed keeps its value)"},
-        {"true", "feed: /velocities/airspeed-kt answers 'true', not a number (airspeed keeps its value)"},
-        {"nan", "feed: /velocities/airspeed-kt answers 'nan', not a finite number: dropped (airspeed keeps its value)"},
-        {"-inf", "feed: /velocities/airspeed-kt answers '-inf', not a finite number: dropped (airspeed keeps its value)"},
+        {"", AnswerKind::empty},
+        {"true", AnswerKind::not_number},
+        {"-ERR unknown command", AnswerKind::not_number},
+        {"nan", AnswerKind::not_finite},
+        {"-inf", AnswerKind::not_finite},
+        {std::string("\x1b[2J\0x", 6), AnswerKind::not_number},  // kept byte for byte
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.answer));
         values.apply({"250", "0.4", "80"});
-        EXPECT_EQ(values.apply({c.answer, "0.4", "80"}), std::vector<std::string>{c.warning});
-        EXPECT_EQ(values.apply({c.answer, "0.4", "80"}), std::vector<std::string>{}) << "warned twice";
+        const std::vector<PropertyWarning> warning = {{"/velocities/airspeed-kt", "airspeed", c.kind, c.answer}};
+        EXPECT_EQ(values.apply({c.answer, "0.4", "80"}), warning);
+        EXPECT_EQ(values.apply({c.answer, "0.4", "80"}), std::vector<PropertyWarning>{}) << "warned twice";
         EXPECT_EQ(values.value("airspeed"), 250.0);
     }
 
@@ -68,9 +83,9 @@ TEST(FeedValues, BadAnswersKeepTheValueAndWarnOncePerProperty) {
 TEST(FeedValues, ANumberMadeInfiniteByItsFactorIsDropped) {
     FeedValues values = three_values();
     values.apply({"250", "0.4", "80"});
-    EXPECT_EQ(values.apply({"250", "0.4", "1e308"}),
-              std::vector<std::string>{"feed: /engines/engine[0]/fuel-flow-gph answers '1e308', not a finite number: "
-                                       "dropped (fuel_flow_1 keeps its value)"});
+    const std::vector<PropertyWarning> warning = {
+        {"/engines/engine[0]/fuel-flow-gph", "fuel_flow_1", AnswerKind::not_finite, "1e308"}};
+    EXPECT_EQ(values.apply({"250", "0.4", "1e308"}), warning);
     EXPECT_EQ(values.value("fuel_flow_1"), 80.0 * 6.7);
 }
 
@@ -79,6 +94,19 @@ TEST(FeedValues, AQuantityWithoutAGoodAnswerHasNoValue) {
     EXPECT_EQ(values.apply({"", "0.4", "80"}).size(), 1u);  // a missing property warns from the start
     EXPECT_FALSE(values.value("airspeed"));
     EXPECT_EQ(quantities_of(values.values()), (std::vector<std::string>{"mach", "fuel_flow_1"}));  // no max_speed
+}
+
+// Only an answer that is a usable number counts as delivered: not a round
+// of bad answers, not a value the host set itself.
+TEST(FeedValues, DeliveredOnceAnAnswerIsAUsableNumber) {
+    FeedValues values = three_values();
+    EXPECT_FALSE(values.delivered());
+    values.apply({"", "-ERR unknown command", "nan"});
+    values.apply({"true", "0x", "1e308"});  // 1e308 x 6.7 is not finite
+    values.set("airspeed", 250.0);
+    EXPECT_FALSE(values.delivered());
+    values.apply({"", "0.4", ""});
+    EXPECT_TRUE(values.delivered());
 }
 
 TEST(FeedValues, HeldLinesAndValuesSetByTheHost) {

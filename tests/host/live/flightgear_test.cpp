@@ -41,19 +41,19 @@ protected:
     live::Endpoint endpoint() const { return live::parse_endpoint(endpoint_); }
 
     // Runs fresh rounds of the feed through `each` until it returns true (at
-    // most `limit`); returns the messages of the cycles.
-    static std::vector<std::string> fly(live::LiveFeed& feed, std::chrono::seconds limit,
-                                        const std::function<bool(const live::FeedCycle&)>& each) {
-        std::vector<std::string> messages;
+    // most `limit`); returns the events of the cycles.
+    static std::vector<live::FeedEvent> fly(live::LiveFeed& feed, std::chrono::seconds limit,
+                                            const std::function<bool(const live::FeedCycle&)>& each) {
+        std::vector<live::FeedEvent> events;
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             const live::FeedCycle cycle = feed.poll();
-            messages.insert(messages.end(), cycle.messages.begin(), cycle.messages.end());
-            if (cycle.fresh && each(cycle)) return messages;
+            events.insert(events.end(), cycle.events.begin(), cycle.events.end());
+            if (cycle.fresh && each(cycle)) return events;
             std::this_thread::sleep_for(1000ms / 18);  // the host's update cycle
         }
         ADD_FAILURE() << "not done within " << limit.count() << " s";
-        return messages;
+        return events;
     }
 
 private:
@@ -98,11 +98,11 @@ TEST_F(FlightGear, DefaultMapFindsEveryQuantityOnTheFourjet) {
     feed.start();
     feed.set("command_speed", 250.0);  // empty until someone sets it
     live::FeedCycle last;
-    const auto messages = fly(feed, 10s, [&](const live::FeedCycle& cycle) {
+    const auto events = fly(feed, 10s, [&](const live::FeedCycle& cycle) {
         last = cycle;
         return true;
     });
-    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(events.empty()) << events.size() << " events";
     ASSERT_EQ(last.values.size(), 17u);
     for (int engine = 1; engine <= 4; ++engine) {
         const std::string n = std::to_string(engine);
@@ -227,19 +227,20 @@ TEST_F(FlightGear, BadAndMissingPropertiesWarnAndKeepTheirValues) {
                                                          "test.map"));
     feed.start();
     feed.set("command_speed", 245.0);
-    auto messages = fly(feed, 10s, [](const live::FeedCycle&) { return true; });
-    EXPECT_EQ(messages, std::vector<std::string>{"feed: no value at /velocities/no-such-speed-kt (airspeed keeps its value)"});
+    auto events = fly(feed, 10s, [](const live::FeedCycle&) { return true; });
+    EXPECT_EQ(events, (std::vector<live::FeedEvent>{
+                          live::PropertyWarning{"/velocities/no-such-speed-kt", "airspeed", live::AnswerKind::empty, ""}}));
 
     live::PropertyClient other(endpoint(), {});
     other.start();
     other.set("/autopilot/settings/target-speed-kt", "nan");
     int rounds = 0;
-    messages = fly(feed, 10s, [&](const live::FeedCycle& cycle) {
+    events = fly(feed, 10s, [&](const live::FeedCycle& cycle) {
         EXPECT_EQ(value_of(cycle, "command_speed"), 245.0);
         return ++rounds == 20;
     });
-    EXPECT_EQ(messages, std::vector<std::string>{"feed: /autopilot/settings/target-speed-kt answers 'nan', not a "
-                                                 "finite number: dropped (command_speed keeps its value)"});
+    EXPECT_EQ(events, (std::vector<live::FeedEvent>{live::PropertyWarning{
+                          "/autopilot/settings/target-speed-kt", "command_speed", live::AnswerKind::not_finite, "nan"}}));
     feed.set("command_speed", 250.0);
 }
 

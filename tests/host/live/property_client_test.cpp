@@ -174,7 +174,7 @@ TEST_F(StandIn, LostLinksAreReportedAndFoundAgain) {
         EXPECT_TRUE(has_event(events, LinkEvent::Kind::lost, c.reason));
         c.restore(server);
         events = poll_until(client, [](const ClientPoll& poll) { return poll.connected && poll.round; });
-        EXPECT_TRUE(has_event(events, LinkEvent::Kind::connected));
+        EXPECT_TRUE(has_event(events, LinkEvent::Kind::resumed));
         EXPECT_GT(server.connections_accepted(), connections);
     }
 }
@@ -202,6 +202,93 @@ TEST_F(StandIn, AServerThatIsGoneIsTriedAgainEveryInterval) {
     const int tries = server.connections_accepted() - before;
     EXPECT_GE(tries, 4);
     EXPECT_LE(tries, 11);
+}
+
+// The README promises a new try every second: with the default options a
+// server that drops each connection at once is tried again about once a
+// second, not every two.
+TEST_F(StandIn, ByDefaultAServerThatIsGoneIsTriedAgainEverySecond) {
+    server.set_refuse_service(true);
+    PropertyClient client(endpoint(), kPaths);  // the default options
+    client.start();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (server.accept_times().size() < 4 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    const auto times = server.accept_times();
+    ASSERT_GE(times.size(), 4u) << "fewer than three tries again in ten seconds";
+    for (std::size_t i = 1; i < 4; ++i) {
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(times[i] - times[i - 1]);
+        EXPECT_GE(gap.count(), 950) << "try " << i;
+        EXPECT_LE(gap.count(), 1600) << "try " << i;
+    }
+}
+
+// A lost link is resumed only once a whole round is answered again: not
+// when a connection is made to a server that then closes it in the middle
+// of an answer, nor to one that never answers, however often that happens.
+TEST_F(StandIn, LinkResumesOnlyWithAWholeRoundOfAnswers) {
+    const struct {
+        const char* name;
+        std::function<void(StandInServer&, bool)> set_fault;
+    } cases[] = {
+        {"closes mid-line", [](StandInServer& s, bool on) { s.set_cut_mid_line(on); }},
+        {"never answers", [](StandInServer& s, bool on) { s.set_silent(on); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertyClient::Options options = quick();
+        options.answer_timeout = 200ms;
+        PropertyClient client(endpoint(), kPaths, options);
+        client.start();
+        round_where(client, [](auto&) { return true; });
+        const int connections = server.connections_accepted();
+
+        c.set_fault(server, true);
+        server.close_clients();
+        auto events = poll_until(client, [](const ClientPoll& poll) { return !poll.connected; });
+        // Connections come and go meanwhile; the link stays lost, said once.
+        const auto until = std::chrono::steady_clock::now() + 1500ms;
+        while (std::chrono::steady_clock::now() < until) {
+            const ClientPoll poll = client.poll();
+            EXPECT_FALSE(poll.connected);
+            EXPECT_FALSE(poll.round);
+            events.insert(events.end(), poll.events.begin(), poll.events.end());
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_GE(server.connections_accepted(), connections + 3) << "not tried again meanwhile";
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].kind, LinkEvent::Kind::lost);
+
+        c.set_fault(server, false);
+        server.close_clients();
+        events = poll_until(client, [](const ClientPoll& poll) { return poll.connected; });
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].kind, LinkEvent::Kind::resumed);
+    }
+}
+
+// Sets around a lost link: one an answered round was asked after has
+// reached FlightGear and is not sent again (that would undo a change made
+// in FlightGear since); one written just before the loss, which no round
+// confirmed, may be lost with the connection, and is sent again.
+TEST_F(StandIn, SetsNotConfirmedWhenTheLinkIsLostAreSentAgainAndConfirmedOnesAreNot) {
+    PropertyClient client(endpoint(), kPaths, quick());
+    client.start();
+    round_where(client, [](auto&) { return true; });
+    const std::uint64_t confirmed = client.set("/autopilot/settings/target-speed-kt", "240");
+    poll_until(client, [&](const ClientPoll& poll) { return poll.round && poll.round->sets_before >= confirmed; });
+    server.set_property("/autopilot/settings/target-speed-kt", "250");  // changed in FlightGear since
+
+    server.set_deaf(true);  // the next set lies unread when the connection is reset
+    const std::uint64_t unconfirmed = client.set("/controls/engines/engine[0]/throttle", "0.8");
+    std::this_thread::sleep_for(200ms);
+    server.reset_clients();
+    poll_until(client, [&](const ClientPoll& poll) { return poll.round && poll.round->sets_before >= unconfirmed; });
+
+    EXPECT_EQ(server.property("/controls/engines/engine[0]/throttle"), "0.8");
+    EXPECT_EQ(server.property("/autopilot/settings/target-speed-kt"), "250");
+    const auto lines = server.lines_received();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "set /autopilot/settings/target-speed-kt 240"), 1);
 }
 
 TEST_F(StandIn, ValuesSetWhileTheLinkIsDownAreSentWhenItIsBack) {
@@ -235,20 +322,21 @@ protected:
         server.set_property("/consumables/fuel/total-fuel-lbs", "15000");
     }
 
-    // Polls the feed until `done`; returns every message seen.
-    std::vector<std::string> cycles_until(live::LiveFeed& feed, const std::function<bool(const live::FeedCycle&)>& done,
-                                          std::function<void(const live::FeedCycle&)> each = {}) {
-        std::vector<std::string> messages;
+    // Polls the feed until `done`; returns every event seen.
+    std::vector<live::FeedEvent> cycles_until(live::LiveFeed& feed,
+                                              const std::function<bool(const live::FeedCycle&)>& done,
+                                              std::function<void(const live::FeedCycle&)> each = {}) {
+        std::vector<live::FeedEvent> events;
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < deadline) {
             const live::FeedCycle cycle = feed.poll();
-            messages.insert(messages.end(), cycle.messages.begin(), cycle.messages.end());
+            events.insert(events.end(), cycle.events.begin(), cycle.events.end());
             if (each) each(cycle);
-            if (done(cycle)) return messages;
+            if (done(cycle)) return events;
             std::this_thread::sleep_for(5ms);
         }
         ADD_FAILURE() << "not done within ten seconds";
-        return messages;
+        return events;
     }
 
     static std::optional<double> value_of(const live::FeedCycle& cycle, const std::string& quantity) {
@@ -262,11 +350,11 @@ TEST_F(Feed, DefaultMapGivesEveryQuantityAndTheMaxSpeed) {
     live::LiveFeed feed(endpoint(), live::default_feed_map(), quick());
     feed.start();
     live::FeedCycle last;
-    const auto messages = cycles_until(feed, [&](const live::FeedCycle& cycle) {
+    const auto events = cycles_until(feed, [&](const live::FeedCycle& cycle) {
         last = cycle;
         return cycle.fresh;
     });
-    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(events.empty()) << events.size() << " events";
     EXPECT_EQ(last.values.size(), 17u);  // 16 fed and max_speed
     EXPECT_EQ(value_of(last, "airspeed"), 250.5);
     EXPECT_EQ(value_of(last, "n1_3"), 32.0);
@@ -283,17 +371,17 @@ TEST_F(Feed, LostFeedHoldsTheValuesAndSaysSoThenResumes) {
     server.reset_clients();
     server.stop_listening();
     live::FeedCycle lost;
-    auto messages = cycles_until(feed, [&](const live::FeedCycle& cycle) {
+    auto events = cycles_until(feed, [&](const live::FeedCycle& cycle) {
         lost = cycle;
         return !cycle.connected;
     });
-    EXPECT_EQ(messages, std::vector<std::string>{"feed lost: " + server.endpoint() + ": FlightGear closed the connection"});
+    EXPECT_EQ(events, std::vector<live::FeedEvent>{live::LinkLost{"FlightGear closed the connection"}});
     EXPECT_EQ(value_of(lost, "airspeed"), 250.5);  // held
 
     server.set_property("/velocities/airspeed-kt", "260");
     server.listen_again();
-    messages = cycles_until(feed, [](const live::FeedCycle& cycle) { return value_of(cycle, "airspeed") == 260.0; });
-    EXPECT_EQ(messages, std::vector<std::string>{"feed resumed: " + server.endpoint()});
+    events = cycles_until(feed, [](const live::FeedCycle& cycle) { return value_of(cycle, "airspeed") == 260.0; });
+    EXPECT_EQ(events, std::vector<live::FeedEvent>{live::LinkResumed{}});
 }
 
 TEST_F(Feed, CommandSpeedSetByTheHostReachesTheServerAndDoesNotFlickBack) {
@@ -313,6 +401,34 @@ TEST_F(Feed, CommandSpeedSetByTheHostReachesTheServerAndDoesNotFlickBack) {
     EXPECT_THROW(feed.set("max_speed", 300.0), live::FeedError);
 }
 
+// The command speed goes to FlightGear divided by the map's factor on
+// command_speed, and comes back multiplied by it.
+TEST_F(Feed, CommandSpeedIsSentInThePropertysUnit) {
+    const struct {
+        const char* factor;
+        const char* property;  // 250 kt divided by the factor
+    } cases[] = {{"1", "250"}, {"2", "125"}, {"0.5", "500"}, {"1.25", "200"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
+        server.set_property("/autopilot/settings/target-speed-kt", "100");
+        live::LiveFeed feed(endpoint(),
+                            live::parse_feed_map(std::string("command_speed /autopilot/settings/target-speed-kt ") +
+                                                     c.factor + "\nairspeed /velocities/airspeed-kt\n",
+                                                 "test.map"),
+                            quick());
+        feed.start();
+        cycles_until(feed, [](const live::FeedCycle& cycle) { return cycle.fresh; });
+        feed.set("command_speed", 250.0);
+        cycles_until(feed, [&](const live::FeedCycle&) {
+            return server.property("/autopilot/settings/target-speed-kt") != "100";
+        });
+        EXPECT_EQ(server.property("/autopilot/settings/target-speed-kt"), c.property);
+        int rounds = 0;
+        cycles_until(feed, [&](const live::FeedCycle& cycle) { return cycle.fresh && ++rounds == 3; });
+        EXPECT_EQ(feed.poll().values.front().value, 250.0);
+    }
+}
+
 TEST_F(Feed, BadAnswersWarnOnceAndNeverReachTheValues) {
     live::LiveFeed feed(endpoint(), live::default_feed_map(), quick());
     feed.start();
@@ -320,15 +436,15 @@ TEST_F(Feed, BadAnswersWarnOnceAndNeverReachTheValues) {
     server.set_property("/engines/engine[2]/n1", "nan");
     server.erase_property("/consumables/fuel/total-fuel-lbs");
     int fresh_rounds = 0;
-    const auto messages = cycles_until(
+    const auto events = cycles_until(
         feed, [&](const live::FeedCycle& cycle) { return cycle.fresh && ++fresh_rounds == 10; },
         [](const live::FeedCycle& cycle) {
             EXPECT_EQ(value_of(cycle, "n1_3"), 32.0);
             EXPECT_EQ(value_of(cycle, "fuel"), 15000.0);
         });
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            "feed: /engines/engine[2]/n1 answers 'nan', not a finite number: dropped (n1_3 keeps its value)",
-                            "feed: no value at /consumables/fuel/total-fuel-lbs (fuel keeps its value)"}));
+    EXPECT_EQ(events, (std::vector<live::FeedEvent>{
+                          live::PropertyWarning{"/engines/engine[2]/n1", "n1_3", live::AnswerKind::not_finite, "nan"},
+                          live::PropertyWarning{"/consumables/fuel/total-fuel-lbs", "fuel", live::AnswerKind::empty, ""}}));
 }
 
 }  // namespace

@@ -116,9 +116,33 @@ void StandInServer::set_refuse_service(bool refuse) {
     refuse_service_ = refuse;
 }
 
+void StandInServer::set_cut_mid_line(bool cut) {
+    std::lock_guard lock(mutex_);
+    cut_mid_line_ = cut;
+}
+
+void StandInServer::set_deaf(bool deaf) {
+    {
+        std::lock_guard lock(mutex_);
+        deaf_ = deaf;
+    }
+    // The server may be waiting on its clients' sockets right now: once that
+    // wait is over (5 ms at most) it reads no more.
+    Sleep(50);
+}
+
+std::vector<std::chrono::steady_clock::time_point> StandInServer::accept_times() {
+    std::lock_guard lock(mutex_);
+    return accept_times_;
+}
+
 void StandInServer::handle_line(Client& client, const std::string& line) {
     lines_.push_back(line);
-    if (line.rfind("get ", 0) == 0) {
+    if (client.close_after_replies) return;
+    if (line.rfind("get ", 0) == 0 && cut_mid_line_) {
+        client.replies.push_back({std::chrono::steady_clock::now(), "25"});
+        client.close_after_replies = true;
+    } else if (line.rfind("get ", 0) == 0) {
         const auto found = properties_.find(line.substr(4));
         if (!silent_)
             client.replies.push_back({std::chrono::steady_clock::now() + delay_,
@@ -151,10 +175,11 @@ void StandInServer::run() {
             const SOCKET accepted = accept(listener_, nullptr, nullptr);
             if (accepted != INVALID_SOCKET) {
                 ++accepted_;
+                accept_times_.push_back(std::chrono::steady_clock::now());
                 if (refuse_service_) {
                     closesocket(accepted);
                 } else {
-                    clients_.push_back({accepted, {}, {}});
+                    clients_.push_back({accepted, {}, {}, false});
                 }
             }
         }
@@ -185,6 +210,7 @@ void StandInServer::run() {
             client->replies.erase(client->replies.begin(), client->replies.begin() + static_cast<long>(ready));
             if (!due.empty() && send(client->socket, due.data(), static_cast<int>(due.size()), 0) == SOCKET_ERROR)
                 gone = true;
+            if (client->close_after_replies && client->replies.empty()) gone = true;
             if (gone) {
                 closesocket(client->socket);
                 client = clients_.erase(client);

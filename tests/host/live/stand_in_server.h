@@ -52,12 +52,21 @@ public:
     void set_answer_delay(std::chrono::milliseconds delay);
     // Closes each connection as soon as it is accepted.
     void set_refuse_service(bool refuse);
+    // Answers the first `get` of each connection with the start of its line
+    // only, then closes the connection.
+    void set_cut_mid_line(bool cut);
+    // Reads nothing while deaf: what clients send waits unread (and is lost
+    // when the connection is reset meanwhile). Returns once it reads no more.
+    void set_deaf(bool deaf);
+    // When each connection was accepted, in order.
+    std::vector<std::chrono::steady_clock::time_point> accept_times();
 
 private:
     struct Client {
         SOCKET socket;
         std::string input;
         std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> replies;
+        bool close_after_replies = false;
     };
 
     void open_listener();
@@ -73,6 +82,8 @@ private:
     std::map<std::string, std::string> properties_;
     std::vector<std::string> lines_;
     int accepted_ = 0;
+    std::vector<std::chrono::steady_clock::time_point> accept_times_;
+    bool cut_mid_line_ = false;
     bool silent_ = false;
     bool deaf_ = false;  // reads nothing (reset_clients)
     bool refuse_service_ = false;
