@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "program_arguments.h"
 #include "standard_streams.h"
 
 namespace {
@@ -22,9 +23,9 @@ int checked_output(int exit_code) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     host::prepare_standard_streams();
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments = host::program_arguments();
     if (arguments.empty()) {
         std::fputs(host::help_text().c_str(), stderr);
         return 2;
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
         return checked_output(command->run(arguments));
     } catch (const std::exception& error) {
         std::fflush(stdout);
-        std::fprintf(stderr, "panelhost: %s\n", error.what());
+        host::write_line(stderr, std::string("panelhost: ") + error.what());
         return 1;
     }
 }
