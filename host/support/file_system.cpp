@@ -38,10 +38,10 @@ std::wstring full_wide_path(const std::wstring& path) {
 
 std::wstring system_path(const std::string& path) {
     const std::wstring wide = wide_text(path);
-    if (wide.size() < kLongestShortForm || starts_with(wide, L"\\\\?\\") || starts_with(wide, L"\\\\.\\"))
-        return wide;
+    if (starts_with(wide, L"\\\\?\\") || starts_with(wide, L"\\\\.\\")) return wide;
+    // A relative path is long when the current folder makes it so.
     const std::wstring full = full_wide_path(wide);
-    if (full.size() < kLongestShortForm || starts_with(full, L"\\\\?\\") || starts_with(full, L"\\\\.\\")) return full;
+    if (full.size() < kLongestShortForm || starts_with(full, L"\\\\?\\") || starts_with(full, L"\\\\.\\")) return wide;
     if (starts_with(full, L"\\\\")) return kLongUncPrefix + full.substr(2);
     return kLongPrefix + full;
 }

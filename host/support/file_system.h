@@ -11,8 +11,9 @@
 
 namespace host {
 
-// The path as the wide Windows calls take it: a full path longer than the
-// ordinary form allows in the long-path form (\\?\C:\..., \\?\UNC\server\...).
+// The path as the wide Windows calls take it: as it is, or, when its full
+// path is longer than the ordinary form allows, that full path in the
+// long-path form (\\?\C:\..., \\?\UNC\server\...).
 std::wstring system_path(const std::string& path);
 
 // A path the system gave back, as UTF-8 and without the long-path prefix.

@@ -33,10 +33,10 @@ inline std::wstring wide(const std::string& utf8) {
 // A path in the long-path form when it is too long for the ordinary one.
 inline std::wstring wide_path(const std::string& utf8) {
     std::wstring path = wide(utf8);
-    if (path.size() < MAX_PATH - 12 || path.rfind(L"\\\\", 0) == 0) return path;
+    if (path.rfind(L"\\\\", 0) == 0) return path;
     std::wstring full(32768, L'\0');
     full.resize(GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
-    return L"\\\\?\\" + full;
+    return full.size() < MAX_PATH - 12 ? path : L"\\\\?\\" + full;
 }
 
 inline std::string utf8(const std::wstring& text) {
@@ -60,6 +60,25 @@ inline bool file_exists(const std::string& path) {
 }
 
 inline void remove_file(const std::string& path) { DeleteFileW(wide_path(path).c_str()); }
+
+// Removes a folder and all it holds, as a test's earlier run left it.
+inline void remove_tree(const std::string& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(wide_path(folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::string path = folder + "\\" + utf8(name);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                remove_tree(path);
+            else
+                DeleteFileW(wide_path(path).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(wide_path(folder).c_str());
+}
 
 inline bool make_folder(const std::string& path) { return CreateDirectoryW(wide_path(path).c_str(), nullptr); }
 

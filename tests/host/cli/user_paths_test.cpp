@@ -27,6 +27,7 @@ bool is_png(const std::string& path) { return read_bytes(path).substr(1, 3) == "
 
 TEST(UserPaths, UnicodeInTheWorkingFolderTheScriptTheFramesTheStatusThePictureAndTheModules) {
     const std::string folder = current_folder() + "\\d" + kAccent + kJapan;
+    testbench::remove_tree(folder);
     make_folder(folder);
     const std::string modules = "modules " + kAccent + kJapan;
     make_folder(folder + "\\" + modules);
@@ -67,10 +68,11 @@ TEST(UserPaths, UnicodeInTheWorkingFolderTheScriptTheFramesTheStatusThePictureAn
 // name within the 255 a name may have), named relative and full.
 TEST(UserPaths, APictureAndAStatusFileOver300CharactersLongAreWritten) {
     std::string deep = "long";
+    testbench::remove_tree(deep);
     make_folder(deep);
     for (char c : {'a', 'b'}) {
         deep += "\\" + std::string(150, c);
-        ASSERT_TRUE(make_folder(deep) || file_exists(deep)) << deep;
+        ASSERT_TRUE(make_folder(deep)) << deep;
     }
     write_bytes("long.flight", "place Corvane.gau:Corvane\nset airspeed 180\nupdate 1\n");
     const std::string picture = deep + "\\picture.png";
