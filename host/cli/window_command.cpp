@@ -58,7 +58,9 @@ std::vector<Option<WindowSettings>> make_window_options() {
         {"--zoom", "Z", "draw every gauge Z times as large (a whole number)",
          [](WindowSettings& s, const std::string& v) { s.window.zoom = positive_whole_number("--zoom", v); }},
         {"--status", "FILE", "rewrite FILE at every update with what the window shows",
-         [](WindowSettings& s, const std::string& v) { s.window.status_path = user_path("--status", v, PathKind::kFile); }},
+         [](WindowSettings& s, const std::string& v) {
+             s.window.status_path = user_path("--status", v, PathKind::kFile);
+         }},
         {"--close-after", "SECONDS", "close the window after SECONDS (up to 2000000, about 23 days)",
          [](WindowSettings& s, const std::string& v) {
              s.window.close_after_seconds = number_in_range("--close-after", v, 0.01, kLongestOpen);

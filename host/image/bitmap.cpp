@@ -46,7 +46,8 @@ Bitmap Bitmap::load_resource(void* module_handle, int id) {
     std::wstring module_path(32768, L'\0');
     const DWORD length = GetModuleFileNameW(module, module_path.data(), static_cast<DWORD>(module_path.size()));
     module_path.resize(length < module_path.size() ? length : 0);
-    const std::string what = (module_path.empty() ? "module" : shown_path(module_path)) + ", bitmap " + std::to_string(id);
+    const std::string what =
+        (module_path.empty() ? "module" : shown_path(module_path)) + ", bitmap " + std::to_string(id);
 
     HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
     if (!resource) throw HostError(what + ": no such bitmap resource");

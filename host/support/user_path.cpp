@@ -56,8 +56,8 @@ std::string path_problem(const std::string& path, PathKind kind) {
         start = end + 1;
     }
     if (const std::size_t length = wide_text(full_path(path)).size(); length > kLongestPath)
-        return "the path is " + std::to_string(length) + " characters long as a full path; the host takes paths up to " +
-               std::to_string(kLongestPath);
+        return "the path is " + std::to_string(length) +
+               " characters long as a full path; the host takes paths up to " + std::to_string(kLongestPath);
     return "";
 }
 
