@@ -1,9 +1,9 @@
 #include "flight_script.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
+#include "file_reader.h"
 #include "message_text.h"
 #include "script_steps.h"
 
@@ -85,11 +85,9 @@ FlightScript parse_flight_script(std::string_view text, const std::string& file)
 }
 
 FlightScript load_flight_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw HostError(path + ": cannot open the flight script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_flight_script(text.str(), path);
+    const auto text = read_file_bytes(path);
+    if (!text) throw HostError(path + ": cannot open the flight script");
+    return parse_flight_script(text->bytes, path);
 }
 
 }  // namespace host

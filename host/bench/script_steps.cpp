@@ -12,6 +12,7 @@
 #include "panel.h"
 #include "panel_layout.h"
 #include "png_writer.h"
+#include "user_path.h"
 
 namespace host {
 
@@ -101,8 +102,10 @@ void parse_place(LineParser& p, Step& step) {
     const auto colon = what.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == what.size() ||
         what.find_first_of("/\\", colon) != std::string::npos)
-        p.fail("place: expected MODULE:GAUGE, such as Corvane.gau:Corvane, found " + quoted(what));
+        p.fail("place: expected MODULE:GAUGE, such as Corvane.gau:Corvane, found " + quoted_path(what));
     step.module = what.substr(0, colon);
+    if (const std::string problem = path_problem(step.module, PathKind::kFile); !problem.empty())
+        p.fail("place: " + step.module + ": " + problem);
     step.gauge = what.substr(colon + 1);
     while (!p.at_end()) {
         const std::string option = p.word("an option");
@@ -154,9 +157,16 @@ void parse_frame(LineParser& p, Step& step) {
     step.label = p.word("the label");
     if (!valid_label(step.label))
         p.fail("frame: the label " + quoted(step.label) + " may hold only letters, digits, '_', '-' and '.'");
+    // The label names a file of the frames folder.
+    if (const std::string device = device_name(step.label); !device.empty())
+        p.fail("frame: the label " + quoted(step.label) + ": '" + device + "' is a Windows device name, not a file");
 }
 
-void parse_png(LineParser& p, Step& step) { step.path = p.word("the file"); }
+void parse_png(LineParser& p, Step& step) {
+    step.path = p.word("the file");
+    if (const std::string problem = path_problem(step.path, PathKind::kFile); !problem.empty())
+        p.fail("png: " + step.path + ": " + problem);
+}
 
 void parse_record(LineParser& p, Step& step) {
     const std::string& how = p.word("'every N' or 'off'");

@@ -11,6 +11,7 @@
 #include "host_error.h"
 #include "message_text.h"
 #include "number_text.h"
+#include "user_path.h"
 
 namespace host {
 
@@ -53,7 +54,8 @@ void read_arguments(const std::string& command, const std::vector<std::string>& 
 template <typename Settings>
 void take_script(Settings& settings, const std::string& argument) {
     if (!settings.script.empty())
-        throw HostError(std::string(Settings::kCommand) + ": unexpected argument " + quoted(argument));
+        throw HostError(std::string(Settings::kCommand) + ": unexpected argument " + quoted_path(argument));
+    check_user_path("", argument, PathKind::kFile);
     settings.script = argument;
 }
 
@@ -103,9 +105,17 @@ inline std::string non_empty(const std::string& option, const std::string& text)
     return text;
 }
 
+// A file or folder the user names, one that can be opened by that name
+// (user_path.h), as written.
+inline std::string user_path(const std::string& option, const std::string& text, PathKind kind) {
+    check_user_path(option, non_empty(option, text), kind);
+    return text;
+}
+
 // A folder that must be there, as a full path.
 inline std::string existing_folder(const std::string& option, const std::string& text) {
-    if (!is_folder(non_empty(option, text))) throw HostError(option + ": there is no folder " + quoted(text));
+    if (!is_folder(user_path(option, text, PathKind::kFolder)))
+        throw HostError(option + ": there is no folder " + quoted_path(text));
     return full_path(text);
 }
 

@@ -13,6 +13,7 @@
 #include "panel.h"
 #include "panel_layout.h"
 #include "settings_folder.h"
+#include "standard_streams.h"
 
 namespace host {
 
@@ -37,7 +38,7 @@ struct DrawSettings {
 
 std::pair<std::string, std::string> split(const std::string& text, char separator, const std::string& what) {
     const auto at = text.find(separator);
-    if (at == std::string::npos) throw HostError(shortened(what) + ": expected '" + separator + "' in " + quoted(text));
+    if (at == std::string::npos) throw HostError(what + ": expected '" + separator + "' in " + quoted(text));
     return {text.substr(0, at), text.substr(at + 1)};
 }
 
@@ -55,7 +56,7 @@ void add_placing(DrawSettings& settings, const std::string& argument) {
         placing.name = text.substr(colon + 1);
         text.erase(colon);
     }
-    if (text.empty()) throw HostError(shortened(argument) + ": the module file is not named");
+    if (text.empty()) throw HostError(argument + ": the module file is not named");
     placing.path = text;
     if (placing.name.empty()) {
         const auto slash = text.find_last_of("/\\");
@@ -79,9 +80,10 @@ std::vector<std::string> gauge_point(const std::string& value, const std::string
     return {gauge, x, y};
 }
 
-// The option as written, shortened for messages, and its step's words.
+// The option as messages show it (shortened, unless it holds a path), and
+// its step's words.
 void add_step(DrawSettings& settings, const std::string& origin, std::vector<std::string> words) {
-    settings.steps.emplace_back(shortened(origin), std::move(words));
+    settings.steps.emplace_back(origin, std::move(words));
 }
 
 // NAME=VALUE, neither part empty.
@@ -104,30 +106,32 @@ const std::vector<Option<DrawSettings>>& draw_options() {
          [](DrawSettings& s, const std::string& v) { s.modules = existing_folder("--modules", v); }},
         {"--settings-folder", "DIR",
          "run the gauges in DIR, where they keep their settings (default: a new empty folder each time)",
-         [](DrawSettings& s, const std::string& v) { s.settings_folder = non_empty("--settings-folder", v); }},
+         [](DrawSettings& s, const std::string& v) {
+             s.settings_folder = user_path("--settings-folder", v, PathKind::kFolder);
+         }},
         {"--set", "TOKEN=VALUE", "set the host variable TOKEN (a token the host simulates) to VALUE",
          [](DrawSettings& s, const std::string& v) {
              auto [token, value] = assignment("--set", "TOKEN", v);
-             add_step(s, "--set " + v, {"set", token, value});
+             add_step(s, shortened("--set " + v), {"set", token, value});
          }},
         {"--named", "NAME=VALUE", "set the named panel variable NAME to VALUE",
          [](DrawSettings& s, const std::string& v) {
              auto [name, value] = assignment("--named", "NAME", v);
-             add_step(s, "--named " + v, {"set", "var:" + name, value});
+             add_step(s, shortened("--named " + v), {"set", "var:" + name, value});
          }},
         {"--updates", "N", "run N cycles: update, generate and draw of every gauge",
-         [](DrawSettings& s, const std::string& v) { add_step(s, "--updates " + v, {"update", v}); }},
+         [](DrawSettings& s, const std::string& v) { add_step(s, shortened("--updates " + v), {"update", v}); }},
         {"--click", "[GAUGE:]X,Y", "click at pixel (X, Y) of the gauge (default: the first)",
          [](DrawSettings& s, const std::string& v) {
-             auto words = gauge_point(v, "--click " + v);
+             auto words = gauge_point(v, shortened("--click " + v));
              words.insert(words.begin(), "click");
-             add_step(s, "--click " + v, words);
+             add_step(s, shortened("--click " + v), words);
          }},
         {"--probe", "[GAUGE:]X,Y", "print the help id and cursor at pixel (X, Y) of the gauge (default: the first)",
          [](DrawSettings& s, const std::string& v) {
-             auto words = gauge_point(v, "--probe " + v);
+             auto words = gauge_point(v, shortened("--probe " + v));
              words.insert(words.begin(), "probe");
-             add_step(s, "--probe " + v, words);
+             add_step(s, shortened("--probe " + v), words);
          }},
         {"--png", "PATH", "write the panel as last drawn to a PNG file",
          [](DrawSettings& s, const std::string& v) { add_step(s, "--png " + v, {"png", v}); }},
@@ -144,7 +148,7 @@ FlightScript draw_script(const DrawSettings& settings) {
         std::vector<std::string> words = {"place", placing.path + ":" + placing.name};
         if (placing.corner) words.insert(words.end(), {"at", placing.corner->first, placing.corner->second});
         if (settings.zoom) words.insert(words.end(), {"zoom", std::to_string(*settings.zoom)});
-        script.origins.push_back(shortened(placing.origin));
+        script.origins.push_back(placing.origin);
         append_step(script, words, static_cast<int>(script.origins.size()));
     }
     for (auto [origin, words] : settings.steps) {
@@ -178,7 +182,7 @@ int draw(const std::vector<std::string>& arguments) {
     PanelLayout layout(panel);
     FlightRunner runner(layout, settings.modules, gauges_folder.user_folder());
     FlightObserver observer;
-    observer.report = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    observer.report = [](const std::string& line) { write_line(stdout, line); };
     runner.run(script, observer, true);
     try {
         runner.start_gauges();
@@ -188,10 +192,10 @@ int draw(const std::vector<std::string>& arguments) {
     }
     if (settings.print_log) {
         for (const auto& gauge : panel.gauges())
-            std::printf("gauge %s from %s\n", gauge->name().c_str(), gauge->library().loaded_file().c_str());
+            write_line(stdout, "gauge " + gauge->name() + " from " + gauge->library().loaded_file());
         if (panel.log().dropped())
             std::printf("(%u earlier service calls not kept)\n", static_cast<unsigned>(panel.log().dropped()));
-        for (const auto& line : panel.log().lines()) std::printf("%s\n", line.c_str());
+        for (const auto& line : panel.log().lines()) write_line(stdout, line);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "file_system.h"
+#include "standard_streams.h"
 
 namespace host {
 
@@ -27,7 +28,7 @@ LiveSessionOptions live_session_options(const std::string& command, const LiveSe
     }
     options.rate_hz = rate_hz;
     options.tell = [](const std::string& message) {
-        std::fprintf(stderr, "panelhost: %s\n", message.c_str());
+        write_line(stderr, "panelhost: " + message);
         std::fflush(stderr);
     };
     return options;

@@ -38,9 +38,13 @@ std::vector<Option<Settings>> live_options() {
         {"--feed-map", "FILE",
          "with --live: the FlightGear property of each value (default: FlightGear's usual names, as in "
          "examples/flightgear.feedmap)",
-         [](Settings& s, const std::string& v) { (s.*member).feed_map = non_empty("--feed-map", v); }},
+         [](Settings& s, const std::string& v) {
+             (s.*member).feed_map = user_path("--feed-map", v, PathKind::kFile);
+         }},
         {"--record-flight", "FILE", "with --live: write what the feed delivered as a flight script, to fly again with run",
-         [](Settings& s, const std::string& v) { (s.*member).record_flight = non_empty("--record-flight", v); }},
+         [](Settings& s, const std::string& v) {
+             (s.*member).record_flight = user_path("--record-flight", v, PathKind::kFile);
+         }},
     };
 }
 

@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "interruption.h"
+#include "program_arguments.h"
 #include "standard_streams.h"
 
 namespace {
@@ -23,10 +24,10 @@ int checked_output(int exit_code) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     host::prepare_standard_streams();
     host::watch_for_interruptions();
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments = host::program_arguments();
     if (arguments.empty()) {
         std::fputs(host::help_text().c_str(), stderr);
         return 2;
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
         return host::kInterruptedExitCode;
     } catch (const std::exception& error) {
         std::fflush(stdout);
-        std::fprintf(stderr, "panelhost: %s\n", error.what());
+        host::write_line(stderr, std::string("panelhost: ") + error.what());
         return 1;
     }
 }

@@ -48,16 +48,18 @@ std::vector<Option<RunSettings>> make_run_options() {
         {"--frames", "DIR",
          "write the frames as DIR/frame-0001.png and on (a labelled frame also as DIR/LABEL.png); DIR must be new "
          "or empty",
-         [](RunSettings& s, const std::string& v) { s.frames = non_empty("--frames", v); }},
+         [](RunSettings& s, const std::string& v) { s.frames = user_path("--frames", v, PathKind::kFolder); }},
         {"--modules", "DIR", "look in DIR for modules named by file name alone (default: the folder of panelhost.exe)",
          [](RunSettings& s, const std::string& v) { s.modules = existing_folder("--modules", v); }},
         {"--settings-folder", "DIR",
          "run the gauges in DIR, where they keep their settings (default: a new empty folder each run)",
-         [](RunSettings& s, const std::string& v) { s.settings_folder = non_empty("--settings-folder", v); }},
+         [](RunSettings& s, const std::string& v) {
+             s.settings_folder = user_path("--settings-folder", v, PathKind::kFolder);
+         }},
         {"--quiet", nullptr, "show no progress",
          [](RunSettings& s, const std::string&) { s.quiet = true; }},
         {"--status", "FILE", "rewrite FILE at every update with the values, needles and texts (and the feed's state)",
-         [](RunSettings& s, const std::string& v) { s.status = non_empty("--status", v); }},
+         [](RunSettings& s, const std::string& v) { s.status = user_path("--status", v, PathKind::kFile); }},
         {"--rate", "HZ",
          "fly HZ update cycles a second in real time, 1 to 100 (default: as fast as it goes; with --live 18, as the "
          "window)",
@@ -110,7 +112,7 @@ void prepare_frames_folder(const std::string& folder) {
     make_folder(folder, what);
     const auto entries = folder_entries(folder);
     if (!entries.empty())
-        throw HostError(what + ": the folder is not empty (it holds " + quoted(entries.front()) +
+        throw HostError(what + ": the folder is not empty (it holds " + quoted_path(entries.front()) +
                         (entries.size() > 1 ? " and " + std::to_string(entries.size() - 1) + " more" : "") +
                         "); give a new or empty folder for the frames");
 }
@@ -160,7 +162,7 @@ int run(const std::vector<std::string>& arguments) {
     });
     ProgressBar progress(standard_error_is_console());
     FlightObserver observer;
-    observer.report = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    observer.report = [](const std::string& line) { write_line(stdout, line); };
     observer.progress = [&](long done, long total) {
         if (!settings.quiet) progress.show(done, total);
         if (!status_path.empty()) write_file(status_path, panel_status(layout, done) + (live ? live->status() : ""));
@@ -180,9 +182,9 @@ int run(const std::vector<std::string>& arguments) {
     }
     progress.finish();
     if (live) live->finish();
-    std::printf("%s: %ld updates, %d frames%s%s\n", settings.script.c_str(), runner.updates_done(),
-                runner.frames_written(), settings.frames.empty() ? "" : " in ",
-                settings.frames.c_str());
+    write_line(stdout, settings.script + ": " + std::to_string(runner.updates_done()) + " updates, " +
+                           std::to_string(runner.frames_written()) + " frames" +
+                           (settings.frames.empty() ? "" : " in " + settings.frames));
     if (pacer) std::printf("%.2f update cycles a second (paced at %d)\n", pacer->achieved_rate(), settings.rate_hz);
     if (live) {
         std::printf("feed: %ld fresh rounds in %ld update cycles, lost %d time%s\n", live->fresh_rounds(),

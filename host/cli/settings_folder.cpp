@@ -30,7 +30,7 @@ SettingsFolder::SettingsFolder(const std::string& folder, bool fresh_by_default,
         make_folders(folder, option + " " + folder);
         folder_ = full_path(folder);
     }
-    if (!SetCurrentDirectoryA(folder_.c_str())) {
+    if (!SetCurrentDirectoryW(system_path(folder_).c_str())) {
         const std::string reason = last_system_error_text();
         if (temporary_) remove_folder_tree(folder_);
         throw HostError(option + ": cannot enter the folder " + folder_ + " (" + reason + ")");
@@ -38,7 +38,7 @@ SettingsFolder::SettingsFolder(const std::string& folder, bool fresh_by_default,
 }
 
 SettingsFolder::~SettingsFolder() {
-    SetCurrentDirectoryA(user_folder_.c_str());
+    SetCurrentDirectoryW(system_path(user_folder_).c_str());
     if (temporary_) remove_folder_tree(folder_);
 }
 

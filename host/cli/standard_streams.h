@@ -1,8 +1,13 @@
 // Standard output and error as programs and people read them. Written to a
 // file or a pipe, every line ends in LF alone, as scripts expect (the
-// Windows run-time would write CR LF); on a console the run-time's own line
-// ends stay.
+// Windows run-time would write CR LF), and text is UTF-8 byte for byte; on
+// a console the run-time's own line ends stay, and text is written as wide
+// characters, so that every character shows whatever the console's code
+// page.
 #pragma once
+
+#include <cstdio>
+#include <string_view>
 
 namespace host {
 
@@ -13,5 +18,11 @@ void prepare_standard_streams();
 // Whether standard error is a console a person watches (a terminal under
 // Wine), not a file or a pipe.
 bool standard_error_is_console();
+
+// Writes UTF-8 text to standard output or error.
+void write_text(std::FILE* stream, std::string_view text);
+
+// The same with a line end.
+void write_line(std::FILE* stream, std::string_view line);
 
 }  // namespace host

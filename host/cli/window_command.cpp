@@ -49,7 +49,9 @@ std::vector<Option<WindowSettings>> make_window_options() {
          [](WindowSettings& s, const std::string& v) { s.modules = existing_folder("--modules", v); }},
         {"--settings-folder", "DIR",
          "run the gauges in DIR, where they keep their settings (default: the current folder)",
-         [](WindowSettings& s, const std::string& v) { s.settings_folder = non_empty("--settings-folder", v); }},
+         [](WindowSettings& s, const std::string& v) {
+             s.settings_folder = user_path("--settings-folder", v, PathKind::kFolder);
+         }},
         {"--rate", "HZ", "update and redraw HZ times a second, 1 to 100 (default 18)",
          [](WindowSettings& s, const std::string& v) {
              s.window.rate_hz = whole_number_in_range("--rate", v, 1, kFastestRate);
@@ -57,7 +59,9 @@ std::vector<Option<WindowSettings>> make_window_options() {
         {"--zoom", "Z", "draw every gauge Z times as large (a whole number)",
          [](WindowSettings& s, const std::string& v) { s.window.zoom = positive_whole_number("--zoom", v); }},
         {"--status", "FILE", "rewrite FILE at every update with what the window shows",
-         [](WindowSettings& s, const std::string& v) { s.window.status_path = non_empty("--status", v); }},
+         [](WindowSettings& s, const std::string& v) {
+             s.window.status_path = user_path("--status", v, PathKind::kFile);
+         }},
         {"--close-after", "SECONDS", "close the window after SECONDS (up to 2000000, about 23 days)",
          [](WindowSettings& s, const std::string& v) {
              s.window.close_after_seconds = number_in_range("--close-after", v, 0.01, kLongestOpen);

@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <optional>
 
+#include "file_reader.h"
+#include "file_system.h"
 #include "system_error.h"
 
 namespace host {
@@ -36,14 +37,11 @@ struct FileBytes {
 };
 
 std::optional<FileBytes> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
+    auto read = read_file_bytes(path, kLongestFileRead);
+    if (!read) return std::nullopt;
     FileBytes file;
-    file.size = static_cast<std::uint64_t>(in.tellg());
-    in.seekg(0);
-    file.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(file.size, kLongestFileRead)));
-    in.read(reinterpret_cast<char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
-    if (!in) return std::nullopt;
+    file.size = read->size;
+    file.bytes.assign(read->bytes.begin(), read->bytes.end());
     return file;
 }
 
@@ -85,7 +83,7 @@ std::optional<std::size_t> file_offset(const FileBytes& file, std::size_t pe, st
 }  // namespace
 
 std::string module_file_problem(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(system_path(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "no such file";

@@ -37,15 +37,16 @@ ModuleLibrary::ModuleLibrary(const std::string& path, void* panel_services) : pa
     const std::string file = full_path(path);
     if (const std::string problem = module_file_problem(file); !problem.empty())
         throw HostError(path_ + ": cannot load the module: " + problem);
-    HMODULE module = LoadLibraryA(file.c_str());
+    HMODULE module = LoadLibraryW(system_path(file).c_str());
     if (!module) {
         const DWORD error = GetLastError();
         throw HostError(path_ + ": cannot load the module: " + load_failure(file, error));
     }
     handle_ = module;
-    char loaded[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(module, loaded, MAX_PATH);
-    loaded_file_ = length > 0 && length < MAX_PATH ? std::string(loaded, length) : file;
+    std::wstring loaded(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(module, loaded.data(), static_cast<DWORD>(loaded.size()));
+    loaded.resize(length < loaded.size() ? length : 0);
+    loaded_file_ = loaded.empty() ? file : shown_path(loaded);
 
     linkage_ = reinterpret_cast<gauge::Linkage*>(GetProcAddress(module, "Linkage"));
     import_table_ = reinterpret_cast<gauge::ImportTable*>(GetProcAddress(module, "ImportTable"));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "file_system.h"
 #include "host_error.h"
 
 namespace host {
@@ -42,9 +43,11 @@ Bitmap Bitmap::decode_dib(const std::uint8_t* data, std::size_t size, const char
 
 Bitmap Bitmap::load_resource(void* module_handle, int id) {
     auto module = static_cast<HMODULE>(module_handle);
-    char module_path[MAX_PATH] = "module";
-    GetModuleFileNameA(module, module_path, MAX_PATH);
-    const std::string what = std::string(module_path) + ", bitmap " + std::to_string(id);
+    std::wstring module_path(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(module, module_path.data(), static_cast<DWORD>(module_path.size()));
+    module_path.resize(length < module_path.size() ? length : 0);
+    const std::string what =
+        (module_path.empty() ? "module" : shown_path(module_path)) + ", bitmap " + std::to_string(id);
 
     HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
     if (!resource) throw HostError(what + ": no such bitmap resource");

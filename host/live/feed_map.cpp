@@ -1,11 +1,11 @@
 #include "feed_map.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "answer.h"
 #include "feed_error.h"
+#include "file_reader.h"
 #include "property_path.h"
 
 namespace live {
@@ -172,11 +172,9 @@ FeedMap parse_feed_map(std::string_view text, const std::string& file) {
 }
 
 FeedMap read_feed_map(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw FeedError(path + ": cannot open the feed map");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse_feed_map(text.str(), path);
+    const auto text = host::read_file_bytes(path);
+    if (!text) throw FeedError(path + ": cannot open the feed map");
+    return parse_feed_map(text->bytes, path);
 }
 
 std::string_view default_feed_map_text() { return kDefaultMap; }

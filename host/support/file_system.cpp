@@ -5,46 +5,91 @@
 #include "host_error.h"
 #include "message_text.h"
 #include "system_error.h"
+#include "wide_text.h"
 
 namespace host {
 
-std::string full_path(const std::string& path) {
-    char full[MAX_PATH];
-    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-    return length == 0 || length >= MAX_PATH ? path : std::string(full, length);
+namespace {
+
+// The longest full path the ordinary form takes for every call: a folder
+// made must leave room for a file name of 8.3 characters in it.
+constexpr std::size_t kLongestShortForm = MAX_PATH - 12;
+
+const std::wstring kLongPrefix = L"\\\\?\\";
+const std::wstring kLongUncPrefix = L"\\\\?\\UNC\\";
+
+bool starts_with(std::wstring_view text, std::wstring_view start) { return text.substr(0, start.size()) == start; }
+
+// The full path of a wide path, however long.
+std::wstring full_wide_path(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) return path;
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.resize(length);
+    }
 }
 
+}  // namespace
+
+std::wstring system_path(const std::string& path) {
+    const std::wstring wide = wide_text(path);
+    if (starts_with(wide, L"\\\\?\\") || starts_with(wide, L"\\\\.\\")) return wide;
+    // A relative path is long when the current folder makes it so.
+    const std::wstring full = full_wide_path(wide);
+    if (full.size() < kLongestShortForm || starts_with(full, L"\\\\?\\") || starts_with(full, L"\\\\.\\")) return wide;
+    if (starts_with(full, L"\\\\")) return kLongUncPrefix + full.substr(2);
+    return kLongPrefix + full;
+}
+
+std::string shown_path(std::wstring_view path) {
+    if (starts_with(path, kLongUncPrefix)) return "\\\\" + utf8_text(path.substr(kLongUncPrefix.size()));
+    if (starts_with(path, kLongPrefix)) return utf8_text(path.substr(kLongPrefix.size()));
+    return utf8_text(path);
+}
+
+std::string full_path(const std::string& path) { return shown_path(full_wide_path(wide_text(path))); }
+
 std::string current_folder() {
-    char folder[MAX_PATH];
-    const DWORD length = GetCurrentDirectoryA(MAX_PATH, folder);
-    return length == 0 || length >= MAX_PATH ? "." : std::string(folder, length);
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, folder.data());
+    if (length == 0 || length >= size) return ".";
+    folder.resize(length);
+    return shown_path(folder);
 }
 
 bool is_folder(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(system_path(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool is_file(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(system_path(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::vector<std::string> folder_entries(const std::string& folder) {
     std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(system_path(folder + "\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
-        const std::string name = found.cFileName;
+        const std::string name = utf8_text(found.cFileName);
         if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(search, &found));
+    } while (FindNextFileW(search, &found));
     FindClose(search);
     return names;
 }
 
 void check_folder_of(const std::string& path, const std::string& what, const std::string& shown) {
-    const std::string name = quoted(shown.empty() ? path : shown);
+    // A device named on purpose (\\.\NUL) lies in no folder.
+    if (path.starts_with("\\\\.\\")) return;
+    const std::string name = quoted_path(shown.empty() ? path : shown);
     if (is_folder(path)) throw HostError(what + ": " + name + " is a folder, not a file to write");
     const auto slash = path.find_last_of("/\\");
     if (slash == std::string::npos) return;
@@ -55,7 +100,7 @@ void check_folder_of(const std::string& path, const std::string& what, const std
 void make_folder(const std::string& folder, const std::string& what) {
     if (is_folder(folder)) return;
     if (is_file(folder)) throw HostError(what + ": " + folder + " is a file, not a folder");
-    if (!CreateDirectoryA(folder.c_str(), nullptr)) {
+    if (!CreateDirectoryW(system_path(folder).c_str(), nullptr)) {
         const DWORD error = GetLastError();
         if (error == ERROR_PATH_NOT_FOUND)
             throw HostError(what + ": cannot make the folder " + folder + " (the folder it would be in does not exist)");
@@ -64,18 +109,20 @@ void make_folder(const std::string& folder, const std::string& what) {
 }
 
 std::string make_temporary_folder(const std::string& prefix) {
-    char base[MAX_PATH];
-    const DWORD length = GetTempPathA(MAX_PATH, base);
-    if (length == 0 || length >= MAX_PATH) throw HostError("the folder for temporary files cannot be found");
+    const DWORD size = GetTempPathW(0, nullptr);
+    std::wstring wide_base(size, L'\0');
+    const DWORD length = GetTempPathW(size, wide_base.data());
+    if (length == 0 || length >= size) throw HostError("the folder for temporary files cannot be found");
+    wide_base.resize(length);
+    const std::string base = shown_path(wide_base);
     for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-        const std::string folder = std::string(base, length) + prefix + "-" + std::to_string(GetCurrentProcessId()) +
-                                   "-" + std::to_string(attempt);
-        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+        const std::string folder =
+            base + prefix + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
+        if (CreateDirectoryW(system_path(folder).c_str(), nullptr)) return folder;
         if (GetLastError() != ERROR_ALREADY_EXISTS)
-            throw HostError("cannot make a temporary folder in " + std::string(base, length) + " (" +
-                            last_system_error_text() + ")");
+            throw HostError("cannot make a temporary folder in " + base + " (" + last_system_error_text() + ")");
     }
-    throw HostError("cannot make a temporary folder in " + std::string(base, length));
+    throw HostError("cannot make a temporary folder in " + base);
 }
 
 void remove_folder_tree(const std::string& folder) {
@@ -84,9 +131,9 @@ void remove_folder_tree(const std::string& folder) {
         if (is_folder(path))
             remove_folder_tree(path);
         else
-            DeleteFileA(path.c_str());
+            DeleteFileW(system_path(path).c_str());
     }
-    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryW(system_path(folder).c_str());
 }
 
 namespace {

@@ -1,11 +1,23 @@
 // Folders and paths as the host's commands need them, with failures
-// reported as HostError naming the folder and the reason in words.
+// reported as HostError naming the folder and the reason in words. Paths
+// are UTF-8 text; every call of the system takes them wide, so that any
+// name a user can type is found, and a path too long for the system's
+// ordinary form (260 characters) in its long-path form.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
+
+// The path as the wide Windows calls take it: as it is, or, when its full
+// path is longer than the ordinary form allows, that full path in the
+// long-path form (\\?\C:\..., \\?\UNC\server\...).
+std::wstring system_path(const std::string& path);
+
+// A path the system gave back, as UTF-8 and without the long-path prefix.
+std::string shown_path(std::wstring_view path);
 
 // The path as a full one (from the current folder when relative).
 std::string full_path(const std::string& path);

@@ -7,6 +7,7 @@
 #include "file_system.h"
 #include "host_error.h"
 #include "system_error.h"
+#include "user_path.h"
 
 namespace host {
 
@@ -29,11 +30,14 @@ std::string reason(unsigned long error) {
 
 FileWriter::FileWriter(std::string path) : path_(std::move(path)) {
     if (path_.empty()) throw HostError("a file to write must be named");
+    // A device name would open the device (a serial port that swallows
+    // the bytes, or hangs): refused before anything is opened.
+    check_user_path("", path_, PathKind::kFile);
     if (is_folder(path_)) throw HostError(path_ + ": cannot write the file: a folder of that name is there");
 
     // A device or pipe is written where it is.
-    HANDLE existing = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE existing = CreateFileW(system_path(path_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (existing != INVALID_HANDLE_VALUE) {
         if (GetFileType(existing) != FILE_TYPE_DISK) {
             handle_ = existing;
@@ -43,8 +47,8 @@ FileWriter::FileWriter(std::string path) : path_(std::move(path)) {
     }
 
     partial_ = path_ + ".partial";
-    HANDLE file = CreateFileA(partial_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file = CreateFileW(system_path(partial_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         partial_.clear();  // nothing was created
@@ -58,7 +62,7 @@ FileWriter::~FileWriter() { discard(); }
 void FileWriter::discard() {
     if (handle_) CloseHandle(static_cast<HANDLE>(handle_));
     handle_ = nullptr;
-    if (!partial_.empty()) DeleteFileA(partial_.c_str());
+    if (!partial_.empty()) DeleteFileW(system_path(partial_).c_str());
     partial_.clear();
 }
 
@@ -88,7 +92,8 @@ void FileWriter::finish() {
     // A reader that has the old file open at this moment (a script polling
     // the window's status file) blocks the rename on Windows for as long as
     // it reads: try again for a little while before giving up.
-    for (int attempt = 1; !MoveFileExA(partial_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING); ++attempt) {
+    for (int attempt = 1; !MoveFileExW(system_path(partial_).c_str(), system_path(path_).c_str(),
+                                                  MOVEFILE_REPLACE_EXISTING); ++attempt) {
         const DWORD error = GetLastError();
         if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == kRenameAttempts)
             fail("cannot put the written file in place of the old one", error);

@@ -7,8 +7,9 @@
 // and gives the reason in words. What a failed write left beside is removed.
 //
 // A target that exists and is not a file on a disk (a device such as
-// /dev/full or NUL, a pipe) is written directly, with the same checks: it
-// cannot be replaced by renaming.
+// /dev/full or \\.\NUL, a pipe) is written directly, with the same checks: it
+// cannot be replaced by renaming. A Windows device name as a file name
+// (com1.txt) is refused: see user_path.h.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // Texts from the user as error messages quote them. A token may be
 // megabytes long (a script line with no blank in it); a message shows its
-// start and says how long it is, so that the message stays readable.
+// start and says how long it is, so that the message stays readable. A
+// path is always shown whole: the part that matters is often its end.
 #pragma once
 
 #include <string>
@@ -18,6 +19,9 @@ inline std::string quoted(std::string_view text) {
     if (text.size() <= kLongestQuoted) return "\"" + std::string(text) + "\"";
     return "\"" + std::string(text.substr(0, 40)) + "...\" (" + std::to_string(text.size()) + " characters)";
 }
+
+// A path in double quotes, whole however long it is.
+inline std::string quoted_path(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // `text` as it stands in a message without quotes (an option as the user
 // wrote it), shortened in the same way.

@@ -11,6 +11,7 @@
 
 namespace {
 
+using testbench::current_folder;
 using testbench::read_bytes;
 using testbench::run_panelhost;
 using testbench::write_bytes;
@@ -48,11 +49,9 @@ void make_fixtures() {
     write_bytes("nul-byte.flight", "place Corvane.gau:Corvane\npng witness.png\nset airspeed 2\0" "50\nupdate 1\n"s);
     write_bytes("nul-byte.feedmap", "airspeed /velocities/airspeed-kt\nvmo 3\0" "40\n"s);
     write_bytes("max-speed.flight", "place Corvane.gau:Corvane\npng witness.png\nset max_speed 1e308\nupdate 1\n");
-}
-
-std::string current_folder() {
-    char folder[MAX_PATH];
-    return std::string(folder, GetCurrentDirectoryA(MAX_PATH, folder));
+    write_bytes("device-place.flight", "place aux.gau:Aux\nupdate 1\n");
+    write_bytes("device-png.flight", "place Corvane.gau:Corvane\npng witness.png\npng Com9.TXT.\nupdate 1\n");
+    write_bytes("device-frame.flight", "place Corvane.gau:Corvane\npng witness.png\nframe aux\n");
 }
 
 TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
@@ -65,6 +64,9 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
     const std::string tokens = "(its tokens: 61, 63, 64, 116, 135, 136, 170, 171, 205, 206, 240, 241, 628, 647, 666, "
                                "685, 791)";
     const std::string x500(500, 'x');
+    // A missing module named by a full path over 300 characters long.
+    const std::string far_module = here + "\\" + std::string(150, 'm') + "\\" + std::string(150, 'n') + "\\missing.gau";
+    const std::string long_name = std::string(300, 'p') + ".png";
     // The built module's whole size, which its headers describe.
     const std::string corvane_size = std::to_string(read_bytes(test_support::dist_path("Corvane.gau")).size());
     struct Row {
@@ -114,6 +116,7 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
         {"./folder.gau", "./folder.gau: " + here + "\\folder.gau: cannot load the module: a folder, not a module file"},
         {"./missing.gau", "./missing.gau: " + here + "\\missing.gau: cannot load the module: no such file"},
         {"\"" + panelhost_exe + "\"", panelhost_exe + ": " + panelhost_file + ": cannot load the module: a Windows program, not a DLL"},
+        {"\"" + far_module + "\"", far_module + ": " + far_module + ": cannot load the module: no such file"},
         // Scripts.
         {"run empty.flight --frames new-frames", "empty.flight: the script has no steps"},
         {"run places-only.flight", "places-only.flight: no step runs the gauges (ramp, update, start, click, probe, frame, png or record)"},
@@ -156,9 +159,39 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
         {"window --close-after 0x10", "--close-after: \"0x10\" is not a number from 0.01 to 2000000"},
         {"window nothing.flight", "nothing.flight: cannot open the flight script"},
         {"window empty.flight", "empty.flight: the script places no gauge (a script places one with 'place')"},
+        // Names that Windows takes for a device (a serial port, the printer,
+        // nothing at all), wherever they are given, in any case, with any
+        // extension and with dots or spaces after them.
+        {"run aux.flight", "aux.flight: 'AUX' is a Windows device name, not a file"},
+        {"run nul.flight --frames new-frames", "nul.flight: 'NUL' is a Windows device name, not a file"},
+        {"run \"" + here + "\\COM1.flight\"", here + "\\COM1.flight: 'COM1' is a Windows device name, not a file"},
+        {"window \"con .flight\"", "con .flight: 'CON' is a Windows device name, not a file"},
+        {"run live.flight --status com1.txt", "--status: com1.txt: 'COM1' is a Windows device name, not a file"},
+        {"run live.flight --status Aux.TXT", "--status: Aux.TXT: 'AUX' is a Windows device name, not a file"},
+        {"window --status lpt9.log", "--status: lpt9.log: 'LPT9' is a Windows device name, not a file"},
+        {"run live.flight --live 127.0.0.1:1 --record-flight com1.flight",
+         "--record-flight: com1.flight: 'COM1' is a Windows device name, not a file"},
+        {"run live.flight --live 127.0.0.1:1 --feed-map prn.feedmap",
+         "--feed-map: prn.feedmap: 'PRN' is a Windows device name, not a file"},
+        {"run records.flight --frames aux", "--frames: aux: 'AUX' is a Windows device name, not a folder"},
+        {"run records.flight --frames nul/frames", "--frames: nul/frames: 'NUL' is a Windows device name, not a folder"},
+        {"run live.flight --settings-folder \"con \"", "--settings-folder: con : 'CON' is a Windows device name, not a folder"},
+        {"Corvane.gau --settings-folder com3.", "--settings-folder: com3.: 'COM3' is a Windows device name, not a folder"},
+        {"Corvane.gau --modules lpt1", "--modules: lpt1: 'LPT1' is a Windows device name, not a folder"},
+        {"Corvane.gau --png nul.png", "--png nul.png: png: nul.png: 'NUL' is a Windows device name, not a file"},
+        {"Corvane.gau --png aux/x.png", "--png aux/x.png: png: aux/x.png: 'AUX' is a Windows device name, not a folder"},
+        {"aux.gau", "aux.gau: place: aux.gau: 'AUX' is a Windows device name, not a file"},
+        {"run device-place.flight", "device-place.flight:1: place: aux.gau: 'AUX' is a Windows device name, not a file"},
+        {"run device-png.flight", "device-png.flight:3: png: Com9.TXT.: 'COM9' is a Windows device name, not a file"},
+        {"run device-frame.flight --frames new-frames",
+         "device-frame.flight:3: frame: the label \"aux\": 'AUX' is a Windows device name, not a file"},
+        // A name longer than Windows takes, said as such.
+        {"Corvane.gau --png " + long_name,
+         "--png " + long_name + ": png: " + long_name + ": the name \"" + long_name +
+             "\" in it is 304 characters long; a file or folder name takes at most 255"},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.arguments.substr(0, 200));
+        SCOPED_TRACE(row.arguments.substr(0, 400));
         const auto run = run_panelhost(row.arguments);
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(run.output, "panelhost: " + row.message + "\n");

@@ -54,8 +54,7 @@ TEST(ProgramOutput, AFileGetsLinesEndedByLineFeedsAndAProgressLineEachQuarter) {
 // folder, means that file; a file name alone otherwise means the module
 // beside panelhost.exe. --log names the file loaded.
 TEST(ProgramOutput, TheLogNamesTheModuleFileThatWasLoaded) {
-    char folder[MAX_PATH];
-    const std::string here(folder, GetCurrentDirectoryA(MAX_PATH, folder));
+    const std::string here = testbench::current_folder();
     std::string dist = test_support::dist_path("");
     for (char& c : dist)
         if (c == '/') c = '\\';

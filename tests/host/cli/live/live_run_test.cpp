@@ -313,13 +313,15 @@ TEST_F(LiveRunTest, CommandBugFollowsFlightGearAndItsClicksSetTheTargetSpeed) {
     flightgear::set(kTargetSpeed, "250");
     bool set_in_flightgear = false;
     double bug_at_set = 0;
-    std::remove("recorded.flight");
+    // Recorded under a name in two scripts besides Latin.
+    const std::string recording = "recorded vol \xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC.flight";
+    testbench::remove_file(recording);
     const LiveRun flight = fly(
         "place Corvane.gau:Corvane\n"
         "update 126\n"
         "click Corvane 20 150 times 3\n"
         "update 36\n",
-        "--record-flight recorded.flight", [&](const std::vector<Sample>& host) {
+        "--record-flight \"" + recording + "\"", [&](const std::vector<Sample>& host) {
             if (!set_in_flightgear && number_of(host.back().status, "updates") >= 9) {
                 bug_at_set = number_of(host.back().status, "needle Corvane 9");
                 flightgear::set(kTargetSpeed, "270.5");
@@ -337,7 +339,7 @@ TEST_F(LiveRunTest, CommandBugFollowsFlightGearAndItsClicksSetTheTargetSpeed) {
     EXPECT_EQ(flightgear::number(kTargetSpeed), 273);
     EXPECT_EQ(number_of(flight.host.back().status, "needle Corvane 9"), 273);
     EXPECT_EQ(number_of(flight.host.back().status, "value command_speed"), 273);
-    const std::string recorded = read_bytes("recorded.flight");
+    const std::string recorded = read_bytes(recording);
     EXPECT_NE(recorded.find("command_speed 270.5"), std::string::npos);
     EXPECT_NE(recorded.find("command_speed 273"), std::string::npos);
     flightgear::set(kTargetSpeed, "250");
