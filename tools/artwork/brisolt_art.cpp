@@ -16,7 +16,6 @@ constexpr Colour kFill{6, 6, 6};
 constexpr Colour kEmptyBar{114, 134, 155};
 constexpr Colour kLight{234, 229, 228};
 constexpr Colour kLimit{255, 0, 0};
-constexpr Colour kMaskGrey{1, 1, 1};
 
 constexpr int kColumns[4] = {25, 64, 104, 143};  // left x of each bar column
 constexpr int kRows[3] = {20, 81, 142};          // top y of the N1, fuel-flow and N2 rows
@@ -127,12 +126,12 @@ Image bar_strip() {
 }
 
 Image bar_mask() {
-    Image image(kBarWidth, kBarHeight, kMaskGrey);
+    Image image(kBarWidth, kBarHeight, kMaskShowsStrip);
     image.fill_rect(0, kLimitRow, kBarWidth - 1, kLimitRow, kLimit);
     return image;
 }
 
 const std::vector<Colour>& brisolt_exact_colours() {
-    static const std::vector<Colour> colours{kFill, kEmptyBar, kLight, kLimit, kMaskGrey};
+    static const std::vector<Colour> colours{kFill, kEmptyBar, kLight, kLimit, kMaskShowsStrip};
     return colours;
 }

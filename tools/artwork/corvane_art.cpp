@@ -28,7 +28,6 @@ constexpr Colour kBugRim{235, 235, 235};
 constexpr Colour kBugEdge{200, 200, 200};
 constexpr Colour kBugBottom{167, 167, 167};
 constexpr Colour kDrumOrange{252, 126, 0};
-constexpr Colour kMaskGrey{1, 1, 1};
 
 constexpr double kDiscRadius = 87.0;
 
@@ -336,13 +335,13 @@ Image rolling_digit_strip() {
     return image;
 }
 
-Image drum_mask(int height) { return Image(kDrumWidth, height, kMaskGrey); }
+Image drum_mask(int height) { return Image(kDrumWidth, height, kMaskShowsStrip); }
 
 const std::vector<Colour>& corvane_exact_colours() {
     static const std::vector<Colour> colours{
-        kWhite,      kDiscColour, kBlueMark,  kWindowInterior, kFrameInner, kFrameOuter, kCover,
-        kPivotGrey,  kShaftGrey,  kYellow,    kStripeRed,      kBugRed,     kBugRim,     kBugEdge,
-        kBugBottom,  kDrumOrange, kMaskGrey,  kPivotCentre,
+        kWhite,     kDiscColour, kBlueMark,  kWindowInterior, kFrameInner,     kFrameOuter,
+        kCover,     kPivotGrey,  kShaftGrey, kYellow,         kStripeRed,      kBugRed,
+        kBugRim,    kBugEdge,    kBugBottom, kDrumOrange,     kMaskShowsStrip, kPivotCentre,
     };
     return colours;
 }

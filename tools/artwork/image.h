@@ -16,6 +16,11 @@ struct Colour {
 
 inline constexpr Colour kBlack{0, 0, 0};
 
+// A moving image's mask hides its strip where the mask is black and shows it
+// everywhere else: the masks are this colour where the strip shows, the
+// darkest that is not black.
+inline constexpr Colour kMaskShowsStrip{1, 1, 1};
+
 class Image {
 public:
     Image(int width, int height, Colour fill = kBlack)
