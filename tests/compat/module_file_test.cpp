@@ -18,7 +18,7 @@
 
 namespace {
 
-using compat::PeFile;
+using pe::PeFile;
 using test_support::ModuleFacts;
 
 class ModuleFile : public testing::TestWithParam<ModuleFacts> {
@@ -54,7 +54,7 @@ TEST_P(ModuleFile, HeadersAreThoseOfAnI386LibraryThatOldLoadersAccept) {
     // relocations are kept.
     EXPECT_FALSE(header.Characteristics & IMAGE_FILE_RELOCS_STRIPPED);
     EXPECT_GT(file.directory(IMAGE_DIRECTORY_ENTRY_BASERELOC).Size, 0u);
-    const compat::Section* entry = file.section_of(optional.AddressOfEntryPoint);
+    const pe::Section* entry = file.section_of(optional.AddressOfEntryPoint);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->executable()) << entry->name;
 }
@@ -90,7 +90,7 @@ TEST_P(ModuleFile, UsesNoThreadLocalStorage) {
 }
 
 TEST_P(ModuleFile, ExportsExactlyLinkageAndImportTableAsStoredData) {
-    const compat::Exports exports = file.exports();
+    const pe::Exports exports = file.exports();
     EXPECT_EQ(exports.library_name, GetParam().file_name);
     EXPECT_EQ(exports.function_count, 2u);
     // The name table is searched by halves, so it must be sorted.
@@ -103,7 +103,7 @@ TEST_P(ModuleFile, ExportsExactlyLinkageAndImportTableAsStoredData) {
         EXPECT_FALSE(exported.rva >= export_directory.VirtualAddress &&
                      exported.rva < export_directory.VirtualAddress + export_directory.Size)
             << exported.name;
-        const compat::Section* section = file.section_of(exported.rva);
+        const pe::Section* section = file.section_of(exported.rva);
         ASSERT_NE(section, nullptr) << exported.name;
         EXPECT_TRUE(section->writable()) << exported.name << " in " << section->name;
         EXPECT_FALSE(section->executable()) << exported.name << " in " << section->name;
@@ -137,12 +137,12 @@ public:
         return stored.value;
     }
     bool in_code(std::uint32_t rva) const {
-        const compat::Section* section = file_.section_of(rva);
+        const pe::Section* section = file_.section_of(rva);
         return section && section->executable();
     }
     // Stored data the host may write: writable, and held in the file.
     bool in_stored_data(std::uint32_t rva, std::uint32_t size) const {
-        const compat::Section* section = file_.section_of(rva);
+        const pe::Section* section = file_.section_of(rva);
         return section && section->writable() && !section->executable() && file_.stored_in_file(rva, size);
     }
 
@@ -205,7 +205,7 @@ TEST_P(ModuleFile, RecordsAsTheFileStoresThem) {
 TEST_P(ModuleFile, ResourcesHoldThePaletteBitmapsAndTheVersion) {
     std::set<std::uint32_t> bitmap_ids;
     bool version_found = false;
-    for (const compat::Resource& resource : file.resources()) {
+    for (const pe::Resource& resource : file.resources()) {
         if (resource.type == 2) {  // bitmap
             bitmap_ids.insert(resource.id);
             const auto info = file.read_rva<BITMAPINFOHEADER>(resource.data_rva);
@@ -234,7 +234,7 @@ TEST_P(ModuleFile, ResourcesHoldThePaletteBitmapsAndTheVersion) {
 
 TEST_P(ModuleFile, StaysWithinItsBitmapsPlus16KiB) {
     std::size_t bitmaps = 0;
-    for (const compat::Resource& resource : file.resources())
+    for (const pe::Resource& resource : file.resources())
         if (resource.type == 2) bitmaps += resource.size;
     EXPECT_LE(file.file_size(), bitmaps + 16 * 1024)
         << GetParam().file_name << " is " << file.file_size() << " bytes, its bitmaps " << bitmaps << " bytes";
@@ -245,7 +245,7 @@ TEST_P(ModuleFile, StaysWithinItsBitmapsPlus16KiB) {
 // The linker ends the code section with the constructor and destructor
 // lists: each a word -1, the routines' addresses, and a word 0. Returns the
 // address where they start.
-std::uint32_t constructor_lists_start(const PeFile& file, const compat::Section& code,
+std::uint32_t constructor_lists_start(const PeFile& file, const pe::Section& code,
                                       std::vector<std::uint32_t>& constructors,
                                       std::vector<std::uint32_t>& destructors) {
     std::uint32_t at = code.rva + code.extent() - 4;
@@ -262,7 +262,7 @@ std::uint32_t constructor_lists_start(const PeFile& file, const compat::Section&
 TEST_P(ModuleFile, NoStaticConstructorsOrDestructors) {
     // The module's own start-up runs no constructors: an object that needs
     // one would silently stay unconstructed.
-    const compat::Section* code = file.section_named(".text");
+    const pe::Section* code = file.section_named(".text");
     ASSERT_NE(code, nullptr);
     std::vector<std::uint32_t> constructors, destructors;
     constructor_lists_start(file, *code, constructors, destructors);
@@ -271,7 +271,7 @@ TEST_P(ModuleFile, NoStaticConstructorsOrDestructors) {
 }
 
 TEST_P(ModuleFile, CodeUsesOnlyI686InstructionsAndX87FloatingPoint) {
-    const compat::Section* code = file.section_named(".text");
+    const pe::Section* code = file.section_named(".text");
     ASSERT_NE(code, nullptr);
     std::vector<std::uint32_t> constructors, destructors;
     const std::uint32_t code_end = file.image_base() + constructor_lists_start(file, *code, constructors, destructors);
@@ -287,7 +287,7 @@ TEST_P(ModuleFile, CodeUsesOnlyI686InstructionsAndX87FloatingPoint) {
     }
     EXPECT_GT(checked, 0);
     // Every executable section is the one listed.
-    for (const compat::Section& section : file.sections())
+    for (const pe::Section& section : file.sections())
         EXPECT_TRUE(!section.executable() || &section == code) << "code in " << section.name;
 }
 

@@ -65,7 +65,7 @@ class RelocatedModule : public testing::TestWithParam<const char*> {};
 
 TEST_P(RelocatedModule, BehavesAsAtItsPreferredBase) {
     const char* gauge_name = GetParam();
-    const compat::PeFile file(test_support::dist_path(std::string(gauge_name) + ".gau"));
+    const pe::PeFile file(test_support::dist_path(std::string(gauge_name) + ".gau"));
     const std::uintptr_t preferred = file.image_base();
 
     const Behaviour at_home = drive(gauge_name);

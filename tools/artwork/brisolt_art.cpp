@@ -1,22 +1,21 @@
 // Brisolt's three bitmaps: the engine display background, the bar strip and
 // the bar mask.
-#include "artwork.hpp"
+#include "artwork.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
-#include "canvas.hpp"
-#include "pixel_font.hpp"
+#include "cairo_surface.h"
+#include "pixel_font.h"
 
 namespace {
 
-constexpr Rgb kFill{6, 6, 6};
-constexpr Rgb kEmptyBar{114, 134, 155};
-constexpr Rgb kLight{234, 229, 228};
-constexpr Rgb kLimit{255, 0, 0};
-constexpr Rgb kMaskGrey{1, 1, 1};
+constexpr Colour kFill{6, 6, 6};
+constexpr Colour kEmptyBar{114, 134, 155};
+constexpr Colour kLight{234, 229, 228};
+constexpr Colour kLimit{255, 0, 0};
 
 constexpr int kColumns[4] = {25, 64, 104, 143};  // left x of each bar column
 constexpr int kRows[3] = {20, 81, 142};          // top y of the N1, fuel-flow and N2 rows
@@ -109,11 +108,11 @@ Image engine_background() {
         }
     }
     {
-        Canvas canvas(image.width(), image.height());
-        canvas.load(image);
-        const RowLabelFont font = row_label_font(canvas.cr());
-        for (const BoxLabel& label : kRowLabels) draw_row_label(canvas.cr(), font, label);
-        image = canvas.to_image();
+        CairoSurface surface(image.width(), image.height());
+        surface.load(image);
+        const RowLabelFont font = row_label_font(surface.cr());
+        for (const BoxLabel& label : kRowLabels) draw_row_label(surface.cr(), font, label);
+        image = surface.to_image();
     }
     for (const LineLabel& label : kLineLabels)
         draw_pixel_text_justified(image, label.text, label.x0, label.x1, label.y, kEmptyBar);
@@ -127,12 +126,12 @@ Image bar_strip() {
 }
 
 Image bar_mask() {
-    Image image(kBarWidth, kBarHeight, kMaskGrey);
+    Image image(kBarWidth, kBarHeight, kMaskShowsStrip);
     image.fill_rect(0, kLimitRow, kBarWidth - 1, kLimitRow, kLimit);
     return image;
 }
 
-const std::vector<Rgb>& brisolt_exact_colours() {
-    static const std::vector<Rgb> colours{kFill, kEmptyBar, kLight, kLimit, kMaskGrey};
+const std::vector<Colour>& brisolt_exact_colours() {
+    static const std::vector<Colour> colours{kFill, kEmptyBar, kLight, kLimit, kMaskShowsStrip};
     return colours;
 }

@@ -1,34 +1,33 @@
 // Corvane's ten bitmaps: the airspeed dial, the Mach window cover, the two
 // pointers, the two bugs, the two digit strips and their masks.
-#include "artwork.hpp"
+#include "artwork.h"
 
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "canvas.hpp"
-#include "dial_geometry.hpp"
+#include "cairo_surface.h"
+#include "dial_geometry.h"
 
 namespace {
 
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kDiscColour{38, 46, 58};
-constexpr Rgb kBlueMark{64, 128, 232};
-constexpr Rgb kWindowInterior{8, 8, 8};
-constexpr Rgb kFrameInner{206, 206, 206};
-constexpr Rgb kFrameOuter{150, 150, 150};
-constexpr Rgb kCover{16, 16, 16};
-constexpr Rgb kPivotGrey{150, 150, 150};
-constexpr Rgb kPivotCentre{96, 96, 96};
-constexpr Rgb kShaftGrey{88, 88, 88};
-constexpr Rgb kYellow{196, 196, 0};
-constexpr Rgb kStripeRed{222, 24, 24};
-constexpr Rgb kBugRed{255, 0, 0};
-constexpr Rgb kBugRim{235, 235, 235};
-constexpr Rgb kBugEdge{200, 200, 200};
-constexpr Rgb kBugBottom{167, 167, 167};
-constexpr Rgb kDrumOrange{252, 126, 0};
-constexpr Rgb kMaskGrey{1, 1, 1};
+constexpr Colour kWhite{255, 255, 255};
+constexpr Colour kDiscColour{38, 46, 58};
+constexpr Colour kBlueMark{64, 128, 232};
+constexpr Colour kWindowInterior{8, 8, 8};
+constexpr Colour kFrameInner{206, 206, 206};
+constexpr Colour kFrameOuter{150, 150, 150};
+constexpr Colour kCover{16, 16, 16};
+constexpr Colour kPivotGrey{150, 150, 150};
+constexpr Colour kPivotCentre{96, 96, 96};
+constexpr Colour kShaftGrey{88, 88, 88};
+constexpr Colour kYellow{196, 196, 0};
+constexpr Colour kStripeRed{222, 24, 24};
+constexpr Colour kBugRed{255, 0, 0};
+constexpr Colour kBugRim{235, 235, 235};
+constexpr Colour kBugEdge{200, 200, 200};
+constexpr Colour kBugBottom{167, 167, 167};
+constexpr Colour kDrumOrange{252, 126, 0};
 
 constexpr double kDiscRadius = 87.0;
 
@@ -159,7 +158,7 @@ double area_below_diagonal(double t) {
 }
 
 // `share` of colour a over colour b.
-Rgb mix(Rgb a, Rgb b, double share) {
+Colour mix(Colour a, Colour b, double share) {
     auto channel = [&](int ca, int cb) { return static_cast<std::uint8_t>(std::lround(ca * share + cb * (1 - share))); };
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
 }
@@ -197,13 +196,13 @@ std::array<Image, 10> digit_cells() {
     for (int d = 0; d < 10; ++d) {
         const std::string text(1, static_cast<char>('0' + d));
         const InkBox ink = measure_text(style, text);
-        Canvas canvas(kDrumWidth, kCellRows);
-        select_font(canvas.cr(), style.bold, style.pixel_size, style.x_scale);
-        set_source(canvas.cr(), kDrumOrange);
+        CairoSurface surface(kDrumWidth, kCellRows);
+        select_font(surface.cr(), style.bold, style.pixel_size, style.x_scale);
+        set_source(surface.cr(), kDrumOrange);
         const int left = (kDrumWidth - ink.width) / 2;
-        cairo_move_to(canvas.cr(), left - ink.left, kDigitTop - all_ink.top);
-        cairo_show_text(canvas.cr(), text.c_str());
-        cells[d] = canvas.to_image();
+        cairo_move_to(surface.cr(), left - ink.left, kDigitTop - all_ink.top);
+        cairo_show_text(surface.cr(), text.c_str());
+        cells[d] = surface.to_image();
     }
     return cells;
 }
@@ -214,8 +213,8 @@ int cell_digit(int k) { return (10 - k) % 10; }
 }  // namespace
 
 Image airspeed_dial() {
-    Canvas canvas(181, 181);
-    cairo_t* cr = canvas.cr();
+    CairoSurface surface(181, 181);
+    cairo_t* cr = surface.cr();
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
 
     set_source(cr, kDiscColour);
@@ -239,7 +238,7 @@ Image airspeed_dial() {
     cairo_arc(cr, 68.0, 70.0, 1.25, 0, 2 * kPi);
     cairo_fill(cr);
 
-    Image image = canvas.to_image();
+    Image image = surface.to_image();
     draw_window(image, mach_window());
     draw_window(image, knots_window());
     return image;
@@ -255,8 +254,8 @@ Image mach_cover() {
 }
 
 Image airspeed_pointer() {
-    Canvas canvas(74, 11);
-    cairo_t* cr = canvas.cr();
+    CairoSurface surface(74, 11);
+    cairo_t* cr = surface.cr();
     // Shaft, rows 4 to 6, from under the disc to the tip.
     set_source(cr, kShaftGrey);
     cairo_rectangle(cr, 8, 4, 43, 3);
@@ -271,7 +270,7 @@ Image airspeed_pointer() {
     cairo_close_path(cr);
     cairo_fill(cr);
     draw_pivot_disc(cr);
-    return canvas.to_image();
+    return surface.to_image();
 }
 
 Image max_speed_pointer() {
@@ -288,10 +287,10 @@ Image max_speed_pointer() {
             bar.at(x, y) = mix(kStripeRed, kWhite, red);
         }
     }
-    Canvas canvas(74, 11);
-    canvas.load(bar);
-    draw_pivot_disc(canvas.cr());
-    return canvas.to_image();
+    CairoSurface surface(74, 11);
+    surface.load(bar);
+    draw_pivot_disc(surface.cr());
+    return surface.to_image();
 }
 
 Image command_bug() {
@@ -336,13 +335,13 @@ Image rolling_digit_strip() {
     return image;
 }
 
-Image drum_mask(int height) { return Image(kDrumWidth, height, kMaskGrey); }
+Image drum_mask(int height) { return Image(kDrumWidth, height, kMaskShowsStrip); }
 
-const std::vector<Rgb>& corvane_exact_colours() {
-    static const std::vector<Rgb> colours{
-        kWhite,      kDiscColour, kBlueMark,  kWindowInterior, kFrameInner, kFrameOuter, kCover,
-        kPivotGrey,  kShaftGrey,  kYellow,    kStripeRed,      kBugRed,     kBugRim,     kBugEdge,
-        kBugBottom,  kDrumOrange, kMaskGrey,  kPivotCentre,
+const std::vector<Colour>& corvane_exact_colours() {
+    static const std::vector<Colour> colours{
+        kWhite,     kDiscColour, kBlueMark,  kWindowInterior, kFrameInner,     kFrameOuter,
+        kCover,     kPivotGrey,  kShaftGrey, kYellow,         kStripeRed,      kBugRed,
+        kBugRim,    kBugEdge,    kBugBottom, kDrumOrange,     kMaskShowsStrip, kPivotCentre,
     };
     return colours;
 }

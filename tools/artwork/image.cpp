@@ -1,6 +1,6 @@
-#include "image.hpp"
+#include "image.h"
 
-void Image::fill_rect(int x0, int y0, int x1, int y1, Rgb colour) {
+void Image::fill_rect(int x0, int y0, int x1, int y1, Colour colour) {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             if (contains(x, y)) at(x, y) = colour;

@@ -5,9 +5,55 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "artwork.hpp"
-#include "palette_bmp.hpp"
+#include "artwork.h"
+#include "palette_bmp.h"
+
+namespace {
+
+// One bitmap: its resource id (and file name) and the drawing that makes it.
+struct BitmapDrawing {
+    int id;
+    Image (*draw)();
+};
+
+// One gauge's bitmaps, the folder they go to and the colours that must come
+// through palette reduction unchanged.
+struct GaugeBitmaps {
+    const char* folder;
+    const std::vector<Colour>& (*exact_colours)();
+    std::vector<BitmapDrawing> bitmaps;
+};
+
+const std::vector<GaugeBitmaps>& every_bitmap() {
+    static const std::vector<GaugeBitmaps> gauges{
+        {"corvane/bitmaps",
+         corvane_exact_colours,
+         {
+             {1000, airspeed_dial},
+             {1010, mach_cover},
+             {2000, airspeed_pointer},
+             {2010, max_speed_pointer},
+             {2020, command_bug},
+             {2030, reference_bug},
+             {3000, digit_strip},
+             {3003, [] { return drum_mask(14); }},
+             {3010, rolling_digit_strip},
+             {3013, [] { return drum_mask(28); }},
+         }},
+        {"brisolt/bitmaps",
+         brisolt_exact_colours,
+         {
+             {4096, engine_background},
+             {8192, bar_strip},
+             {8195, bar_mask},
+         }},
+    };
+    return gauges;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -16,24 +62,10 @@ int main(int argc, char** argv) {
     }
     const std::string root = argv[1];
     try {
-        const std::string corvane = root + "/corvane/bitmaps/";
-        const std::vector<Rgb>& c = corvane_exact_colours();
-        write_bmp(corvane + "1000.bmp", airspeed_dial(), c);
-        write_bmp(corvane + "1010.bmp", mach_cover(), c);
-        write_bmp(corvane + "2000.bmp", airspeed_pointer(), c);
-        write_bmp(corvane + "2010.bmp", max_speed_pointer(), c);
-        write_bmp(corvane + "2020.bmp", command_bug(), c);
-        write_bmp(corvane + "2030.bmp", reference_bug(), c);
-        write_bmp(corvane + "3000.bmp", digit_strip(), c);
-        write_bmp(corvane + "3003.bmp", drum_mask(14), c);
-        write_bmp(corvane + "3010.bmp", rolling_digit_strip(), c);
-        write_bmp(corvane + "3013.bmp", drum_mask(28), c);
-
-        const std::string brisolt = root + "/brisolt/bitmaps/";
-        const std::vector<Rgb>& b = brisolt_exact_colours();
-        write_bmp(brisolt + "4096.bmp", engine_background(), b);
-        write_bmp(brisolt + "8192.bmp", bar_strip(), b);
-        write_bmp(brisolt + "8195.bmp", bar_mask(), b);
+        for (const GaugeBitmaps& gauge : every_bitmap())
+            for (const BitmapDrawing& bitmap : gauge.bitmaps)
+                write_bmp(root + "/" + gauge.folder + "/" + std::to_string(bitmap.id) + ".bmp", bitmap.draw(),
+                          gauge.exact_colours());
     } catch (const std::exception& e) {
         std::cerr << "artwork: " << e.what() << "\n";
         return 1;

@@ -1,4 +1,4 @@
-#include "palette_bmp.hpp"
+#include "palette_bmp.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,10 +7,10 @@
 
 namespace {
 
-std::uint32_t key(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
+std::uint32_t key(Colour c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
 
 struct Shade {
-    Rgb colour;
+    Colour colour;
     std::uint64_t count;
 };
 
@@ -20,7 +20,7 @@ struct Box {
     std::size_t end;
 };
 
-int channel(Rgb c, int axis) { return axis == 0 ? c.r : axis == 1 ? c.g : c.b; }
+int channel(Colour c, int axis) { return axis == 0 ? c.r : axis == 1 ? c.g : c.b; }
 
 // Widest channel range of a box and the channel it lies on.
 std::pair<int, int> widest_axis(const std::vector<Shade>& shades, Box box) {
@@ -42,7 +42,7 @@ std::pair<int, int> widest_axis(const std::vector<Shade>& shades, Box box) {
 
 // Splits the shades into at most `boxes` groups by median cut (weighted by
 // pixel count) and returns each group's weighted mean colour.
-std::vector<Rgb> median_cut(std::vector<Shade>& shades, std::size_t boxes) {
+std::vector<Colour> median_cut(std::vector<Shade>& shades, std::size_t boxes) {
     std::vector<Box> list{{0, shades.size()}};
     while (list.size() < boxes) {
         // Split the box whose widest channel range, weighted by its pixel
@@ -80,7 +80,7 @@ std::vector<Rgb> median_cut(std::vector<Shade>& shades, std::size_t boxes) {
         list[pick] = {box.begin, cut};
         list.push_back({cut, box.end});
     }
-    std::vector<Rgb> means;
+    std::vector<Colour> means;
     for (Box box : list) {
         double r = 0, g = 0, b = 0, n = 0;
         for (std::size_t s = box.begin; s < box.end; ++s) {
@@ -90,13 +90,13 @@ std::vector<Rgb> median_cut(std::vector<Shade>& shades, std::size_t boxes) {
             b += shades[s].colour.b * w;
             n += w;
         }
-        means.push_back(Rgb{static_cast<std::uint8_t>(r / n + 0.5), static_cast<std::uint8_t>(g / n + 0.5),
+        means.push_back(Colour{static_cast<std::uint8_t>(r / n + 0.5), static_cast<std::uint8_t>(g / n + 0.5),
                             static_cast<std::uint8_t>(b / n + 0.5)});
     }
     return means;
 }
 
-int distance2(Rgb a, Rgb b) {
+int distance2(Colour a, Colour b) {
     int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
     return dr * dr + dg * dg + db * db;
 }
@@ -113,23 +113,23 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 }  // namespace
 
-IndexedImage reduce_to_palette(const Image& image, const std::vector<Rgb>& exact) {
-    std::vector<Rgb> fixed{kBlack};
-    for (Rgb c : exact)
+IndexedImage reduce_to_palette(const Image& image, const std::vector<Colour>& exact) {
+    std::vector<Colour> fixed{kBlack};
+    for (Colour c : exact)
         if (std::find(fixed.begin(), fixed.end(), c) == fixed.end()) fixed.push_back(c);
     if (fixed.size() > 256) throw std::runtime_error("more than 256 exact colours");
 
     std::map<std::uint32_t, std::uint64_t> histogram;
-    for (Rgb c : image.pixels()) ++histogram[key(c)];
+    for (Colour c : image.pixels()) ++histogram[key(c)];
 
     std::vector<Shade> shades;
     for (auto [k, count] : histogram) {
-        Rgb c{static_cast<std::uint8_t>(k >> 16), static_cast<std::uint8_t>(k >> 8), static_cast<std::uint8_t>(k)};
+        Colour c{static_cast<std::uint8_t>(k >> 16), static_cast<std::uint8_t>(k >> 8), static_cast<std::uint8_t>(k)};
         if (std::find(fixed.begin(), fixed.end(), c) == fixed.end()) shades.push_back({c, count});
     }
 
     std::size_t room = 256 - fixed.size();
-    std::vector<Rgb> shared;
+    std::vector<Colour> shared;
     if (shades.size() <= room) {
         for (const Shade& s : shades) shared.push_back(s.colour);
     } else {
@@ -141,15 +141,15 @@ IndexedImage reduce_to_palette(const Image& image, const std::vector<Rgb>& exact
     out.height = image.height();
     std::map<std::uint32_t, std::uint8_t> lookup;
     std::size_t next = 0;
-    for (Rgb c : fixed) {
+    for (Colour c : fixed) {
         lookup[key(c)] = static_cast<std::uint8_t>(next);
         out.palette[next++] = c;
     }
     std::size_t first_shared = next;
-    for (Rgb c : shared) out.palette[next++] = c;
+    for (Colour c : shared) out.palette[next++] = c;
 
     out.indices.reserve(image.pixels().size());
-    for (Rgb c : image.pixels()) {
+    for (Colour c : image.pixels()) {
         auto hit = lookup.find(key(c));
         if (hit == lookup.end()) {
             std::size_t best = first_shared;
@@ -189,7 +189,7 @@ std::vector<std::uint8_t> encode_bmp(const IndexedImage& image) {
     put32(out, 256);                                      // biClrUsed
     put32(out, 0);                                        // biClrImportant: all
     // Colour table: RGBQUAD is blue, green, red, reserved.
-    for (Rgb c : image.palette) {
+    for (Colour c : image.palette) {
         out.push_back(c.b);
         out.push_back(c.g);
         out.push_back(c.r);
@@ -203,7 +203,7 @@ std::vector<std::uint8_t> encode_bmp(const IndexedImage& image) {
     return out;
 }
 
-void write_bmp(const std::string& path, const Image& image, const std::vector<Rgb>& exact) {
+void write_bmp(const std::string& path, const Image& image, const std::vector<Colour>& exact) {
     const std::vector<std::uint8_t> bytes = encode_bmp(reduce_to_palette(image, exact));
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) throw std::runtime_error("cannot open " + path + " for writing");

@@ -1,4 +1,4 @@
-#include "pixel_font.hpp"
+#include "pixel_font.h"
 
 #include <array>
 #include <stdexcept>
@@ -40,7 +40,7 @@ const Glyph& glyph(char ch) {
 
 // Draws the text with the given width for each space, in order.
 template <typename SpaceWidth>
-int lay_out(Image* image, const std::string& text, int x, int y, SpaceWidth space_width, Rgb colour) {
+int lay_out(Image* image, const std::string& text, int x, int y, SpaceWidth space_width, Colour colour) {
     int pen = x;
     int spaces = 0;
     bool after_glyph = false;
@@ -70,11 +70,11 @@ int pixel_text_width(const std::string& text, int space_width) {
     return lay_out(nullptr, text, 0, 0, [&](int) { return space_width; }, kBlack);
 }
 
-void draw_pixel_text(Image& image, const std::string& text, int x, int y, int space_width, Rgb colour) {
+void draw_pixel_text(Image& image, const std::string& text, int x, int y, int space_width, Colour colour) {
     lay_out(&image, text, x, y, [&](int) { return space_width; }, colour);
 }
 
-void draw_pixel_text_justified(Image& image, const std::string& text, int x0, int x1, int y, Rgb colour) {
+void draw_pixel_text_justified(Image& image, const std::string& text, int x0, int x1, int y, Colour colour) {
     int spaces = 0;
     for (char ch : text) spaces += ch == ' ';
     const int tight = pixel_text_width(text, 0);

@@ -24,6 +24,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -31,10 +32,10 @@
 #include <vector>
 
 #include "canvas.h"
-#include "host_error.h"
+#include "meanings.h"
 #include "panel.h"
-#include "text_drawing.h"
 #include "pe_file.h"
+#include "text_drawing.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ constexpr int kCruisePerRound = 500;
 constexpr int kCopiesPerRound = 2000;
 constexpr int kFullRedrawReadings = 20;
 constexpr int kNewTextsPerRound = 20;
+constexpr int kZooms[] = {1, 4};
+constexpr int kSettlingUpdates = 200;  // enough for every needle to come to rest
+constexpr int kReadingsPeriod = 400;   // cycles in which the varied readings sweep their range once
 
 double now_seconds() {
     static const double ticks_per_second = [] {
@@ -71,25 +75,71 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+std::string file_name_of(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
+
 std::string gauge_name_of(const std::string& path) {
-    std::string name = path.substr(path.find_last_of("/\\") + 1);
+    const std::string name = file_name_of(path);
     return name.substr(0, name.rfind('.'));
 }
 
-// Host variables that move the gauge's every element, varied per cycle.
-void set_readings(host::SimulationState& simulation, int cycle) {
-    const double wave = (cycle % 400) / 400.0;
-    simulation.set(61, 80.0 + 300.0 * wave);        // airspeed, knots
-    simulation.set(63, 128.0 * (250.0 + 90.0 * wave));  // maximum speed
-    simulation.set(64, 20480.0 * (0.3 + 0.5 * wave));   // Mach
-    simulation.set(116, 200.0 + 50.0 * wave);       // command speed
-    const std::uint32_t n1[] = {136, 171, 206, 241}, n2[] = {135, 170, 205, 240}, flow[] = {628, 647, 666, 685};
-    for (int engine = 0; engine < 4; ++engine) {
-        simulation.set(n1[engine], 16384.0 * (0.2 + 0.8 * wave) + engine);
-        simulation.set(n2[engine], 16384.0 * (0.5 + 0.5 * wave) + engine);
-        simulation.set(flow[engine], 300.0 + 900.0 * wave + engine);
+// One moment's value of every host variable the two gauges read, in the
+// units a pilot reads them in.
+struct Readings {
+    double airspeed_knots = 0;
+    double max_speed_knots = 0;
+    double mach = 0;
+    double command_speed_knots = 0;
+    double n1_fraction = 0;    // of 100 %
+    double n2_fraction = 0;
+    double fuel_flow_pph = 0;
+    double engine_spread = 0;  // added per engine number to N1, N2 and fuel flow, so the engines differ
+    double total_fuel_pounds = 0;
+};
+
+void set_readings(host::SimulationState& simulation, const Readings& readings) {
+    simulation.set(gauge::kIndicatedAirspeedToken, readings.airspeed_knots);
+    simulation.set(gauge::kMaxSpeedToken, gauge::kMaxSpeedUnitsPerKnot * readings.max_speed_knots);
+    simulation.set(gauge::kMachToken, gauge::kMachUnitsPerMach * readings.mach);
+    simulation.set(gauge::kCommandSpeedToken, readings.command_speed_knots);
+    for (int engine = 1; engine <= gauge::kEngineCount; ++engine) {
+        const double spread = readings.engine_spread * (engine - 1);
+        simulation.set(gauge::engine_n1_token(engine), gauge::kPercentUnitsPerHundred * readings.n1_fraction + spread);
+        simulation.set(gauge::engine_n2_token(engine), gauge::kPercentUnitsPerHundred * readings.n2_fraction + spread);
+        simulation.set(gauge::engine_fuel_flow_token(engine), readings.fuel_flow_pph + spread);
     }
-    simulation.set(791, 20000.0 - 15000.0 * wave);
+    simulation.set(gauge::kTotalFuelToken, readings.total_fuel_pounds);
+}
+
+// Readings that move the gauge's every element, varied per cycle.
+Readings varied_readings(int cycle) {
+    const double wave = (cycle % kReadingsPeriod) / static_cast<double>(kReadingsPeriod);
+    return {
+        .airspeed_knots = 80.0 + 300.0 * wave,
+        .max_speed_knots = 250.0 + 90.0 * wave,
+        .mach = 0.3 + 0.5 * wave,
+        .command_speed_knots = 200.0 + 50.0 * wave,
+        .n1_fraction = 0.2 + 0.8 * wave,
+        .n2_fraction = 0.5 + 0.5 * wave,
+        .fuel_flow_pph = 300.0 + 900.0 * wave,
+        .engine_spread = 1.0,
+        .total_fuel_pounds = 20000.0 - 15000.0 * wave,
+    };
+}
+
+// The cruise of the cruise frames: every needle at rest, airspeed creeping
+// 0.1 kt and fuel falling 1 lb per update from `step` 0 on.
+Readings cruise_readings(int step) {
+    return {
+        .airspeed_knots = 250.0 + 0.1 * step,
+        .max_speed_knots = 340.0,
+        .mach = 0.45,
+        .command_speed_knots = 250.0,
+        .n1_fraction = 0.85,
+        .n2_fraction = 0.90,
+        .fuel_flow_pph = 900.0,
+        .engine_spread = 0.0,
+        .total_fuel_pounds = 36000.0 - step,
+    };
 }
 
 // Calls every value and text callback of the tree once, as the host's update
@@ -116,196 +166,213 @@ void call_every_callback(host::ElementTree& tree) {
     }
 }
 
-// One zoom's figures of one gauge, each the median of its rounds.
-struct ZoomCost {
+// The gauge's first text field, or none.
+const host::ElementState* first_text_field(host::Gauge& gauge) {
+    for (const host::ElementState& state : gauge.tree().elements())
+        if (state.element->kind == gauge::kTextField) return &state;
+    return nullptr;
+}
+
+// The figure of each round of one gauge at one zoom.
+struct ZoomRounds {
     int zoom = 1;
     int width = 0, height = 0;
-    double copy_us = 0, full_us = 0, unchanged_us = 0, cruise_us = 0;
-    double new_text_us = 0;  // one text field's box with a text not drawn before; 0 without text fields
+    std::vector<double> copy, full, unchanged, cruise;
+    std::vector<double> new_text;  // empty for a gauge without text fields
 };
 
-struct Cost {
-    std::string name;
-    double update_us = 0, callbacks_us = 0;
-    std::vector<ZoomCost> zooms;
+// The figure of each round of one gauge.
+struct GaugeRounds {
+    host::Gauge* gauge = nullptr;
+    std::vector<double> update, callbacks;
+    std::vector<ZoomRounds> zooms;
 };
+
+// The gauges on one panel, measured in interleaved rounds: each round takes
+// one figure of each kind for every gauge and zoom.
+class Bench {
+public:
+    explicit Bench(const std::vector<std::string>& paths) {
+        int x = 0;
+        for (const std::string& path : paths) {
+            host::Gauge& gauge = panel_.place(path, gauge_name_of(path), {x, 0, 1});
+            gauge.start();
+            x += gauge.tree().width() + 8;
+            GaugeRounds rounds;
+            rounds.gauge = &gauge;
+            for (int zoom : kZooms) rounds.zooms.emplace_back().zoom = zoom;
+            gauges_.push_back(rounds);
+        }
+    }
+
+    void measure_round() {
+        for (GaugeRounds& rounds : gauges_) {
+            measure_update(rounds);
+            for (ZoomRounds& zoom : rounds.zooms) measure_zoom(*rounds.gauge, zoom);
+        }
+    }
+
+    const std::vector<GaugeRounds>& gauges() const { return gauges_; }
+
+    void kill_gauges() {
+        for (GaugeRounds& rounds : gauges_) rounds.gauge->kill();
+    }
+
+private:
+    // One update cycle, and the callbacks alone.
+    void measure_update(GaugeRounds& rounds) {
+        host::Gauge& gauge = *rounds.gauge;
+        rounds.update.push_back(microseconds_each(kUpdatesPerRound, [&](int) {
+            set_readings(panel_.simulation(), varied_readings(++cycle_));
+            gauge.update();
+        }));
+        panel_.log().clear();
+        rounds.callbacks.push_back(microseconds_each(kUpdatesPerRound, [&](int) { call_every_callback(gauge.tree()); }));
+    }
+
+    // Every frame figure of one gauge at one zoom, and its baseline.
+    void measure_zoom(host::Gauge& gauge, ZoomRounds& rounds) {
+        host::Placement placement = gauge.placement();
+        placement.scale = rounds.zoom;
+        gauge.set_placement(placement);
+        gauge.draw();  // at the new size: everything drawn once
+
+        rounds.full.push_back(full_redraw(gauge));
+        rounds.unchanged.push_back(unchanged_frame(gauge));
+        rounds.cruise.push_back(cruise_frame(gauge));
+        panel_.log().clear();
+        if (const host::ElementState* field = first_text_field(gauge))
+            rounds.new_text.push_back(new_text(*field, rounds.zoom));
+        rounds.copy.push_back(frame_copy(gauge.frame(), rounds.zoom));
+        rounds.width = gauge.frame().width();
+        rounds.height = gauge.frame().height();
+    }
+
+    // A full redraw: every pixel drawn afresh, as at the first frame, with
+    // what is prepared once kept. The readings go round kFullRedrawReadings
+    // points of their range, so the needles stand at new angles and the
+    // texts are ones drawn before (drawing a new text is measured apart).
+    double full_redraw(host::Gauge& gauge) {
+        auto next_readings = [&](int i) {
+            set_readings(panel_.simulation(),
+                         varied_readings((i % kFullRedrawReadings) * (kReadingsPeriod / kFullRedrawReadings)));
+        };
+        const double updates = microseconds_each(kFramesPerRound, [&](int i) {
+            next_readings(i);
+            gauge.update();
+        });
+        return microseconds_each(kFramesPerRound, [&](int i) {
+            next_readings(i);
+            gauge.update();
+            gauge.renderer().invalidate();
+            gauge.draw();
+        }) - updates;
+    }
+
+    // Nothing changed since the last frame.
+    double unchanged_frame(host::Gauge& gauge) {
+        settle_at_cruise(gauge);
+        return microseconds_each(kUnchangedPerRound, [&](int) { gauge.draw(); });
+    }
+
+    // Cruise: each update moves the airspeed and the fuel a little.
+    double cruise_frame(host::Gauge& gauge) {
+        const double updates = microseconds_each(kCruisePerRound, [&](int i) {
+            set_readings(panel_.simulation(), cruise_readings(i));
+            gauge.update();
+        });
+        settle_at_cruise(gauge);
+        return microseconds_each(kCruisePerRound, [&](int i) {
+            set_readings(panel_.simulation(), cruise_readings(i));
+            gauge.update();
+            gauge.draw();
+        }) - updates;
+    }
+
+    // Brings the gauge to rest at the cruise's first step, drawn.
+    void settle_at_cruise(host::Gauge& gauge) {
+        set_readings(panel_.simulation(), cruise_readings(0));
+        for (int i = 0; i < kSettlingUpdates; ++i) gauge.update();
+        gauge.draw();
+    }
+
+    // A text not drawn before, in a text field: what a readout costs the
+    // frame in which it changes.
+    double new_text(const host::ElementState& field, int zoom) {
+        return microseconds_each(kNewTextsPerRound, [&](int) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", 10000 + new_text_number_++ % 80000);
+            host::text_field_box(field.text_field(), text, zoom);
+        });
+    }
+
+    // The baseline: copying the pixels of one frame.
+    double frame_copy(const host::Canvas& frame, int zoom) {
+        const std::size_t bytes = static_cast<std::size_t>(frame.width()) * frame.height() * sizeof(host::Rgb);
+        copy_target_.resize(bytes);
+        return microseconds_each(kCopiesPerRound / (zoom * zoom), [&](int i) {
+            std::memcpy(copy_target_.data(), frame.data(), bytes);
+            // keep the copy from being optimised away
+            asm volatile("" ::"r"(copy_target_.data()), "r"(i) : "memory");
+        });
+    }
+
+    host::Panel panel_;
+    std::vector<GaugeRounds> gauges_;
+    int cycle_ = 0;
+    int new_text_number_ = 0;
+    std::vector<std::uint8_t> copy_target_;
+};
+
+void print_line(const std::string& name, const std::string& what, double us, double baseline) {
+    std::printf("  %-8s %-40s %9.2f us = %7.3f x baseline\n", name.c_str(), (what + ":").c_str(), us, us / baseline);
+}
+
+// One gauge's figures, each the median of its rounds, beside the baseline
+// of each zoom.
+void report_cost(const GaugeRounds& rounds) {
+    const std::string& name = rounds.gauge->name();
+    for (const ZoomRounds& zoom : rounds.zooms) {
+        const double baseline = median(zoom.copy);
+        const std::string at = zoom.zoom == 1 ? "" : "zoom " + std::to_string(zoom.zoom) + " ";
+        const std::string zoom_n = "zoom " + std::to_string(zoom.zoom) + " ";
+        std::printf("  %-8s %-40s %9.2f us\n", name.c_str(),
+                    (at + "baseline, copying one " + std::to_string(zoom.width) + "x" + std::to_string(zoom.height) +
+                     " frame's pixels:").c_str(),
+                    baseline);
+        if (zoom.zoom == 1) {
+            print_line(name, "update cycle (update + all callbacks)", median(rounds.update), baseline);
+            print_line(name, "  of which the callbacks alone", median(rounds.callbacks), baseline);
+        }
+        print_line(name, at + "drawn frame", median(zoom.full), baseline);
+        print_line(name, zoom_n + "unchanged frame", median(zoom.unchanged), baseline);
+        print_line(name, zoom_n + "cruise frame", median(zoom.cruise), baseline);
+        if (!zoom.new_text.empty()) print_line(name, zoom_n + "text box drawn anew", median(zoom.new_text), baseline);
+    }
+}
 
 void report_size(const std::string& path) {
-    const compat::PeFile file(path);
+    const pe::PeFile file(path);
     std::size_t bitmaps = 0;
-    for (const compat::Resource& resource : file.resources())
-        if (resource.type == 2) bitmaps += resource.size;
+    for (const pe::Resource& resource : file.resources())
+        if (resource.type == 2) bitmaps += resource.size;  // RT_BITMAP
     const std::size_t rest = file.file_size() - bitmaps;
     std::printf("  %-12s %7zu bytes = bitmaps %6zu + %5zu bytes of everything else (%.1f KiB; limit 16 KiB)\n",
-                path.substr(path.find_last_of("/\\") + 1).c_str(), file.file_size(), bitmaps, rest, rest / 1024.0);
+                file_name_of(path).c_str(), file.file_size(), bitmaps, rest, rest / 1024.0);
 }
-
-// The cruise of the cruise frames: every needle at rest, airspeed creeping
-// 0.1 kt and fuel falling 1 lb per update from `step` 0 on.
-void set_cruise(host::SimulationState& simulation, int step) {
-    simulation.set(61, 250.0 + 0.1 * step);
-    simulation.set(63, 128.0 * 340.0);
-    simulation.set(64, 20480.0 * 0.45);
-    simulation.set(116, 250.0);
-    const std::uint32_t n1[] = {136, 171, 206, 241}, n2[] = {135, 170, 205, 240}, flow[] = {628, 647, 666, 685};
-    for (int engine = 0; engine < 4; ++engine) {
-        simulation.set(n1[engine], 16384.0 * 0.85);
-        simulation.set(n2[engine], 16384.0 * 0.90);
-        simulation.set(flow[engine], 900.0);
-    }
-    simulation.set(791, 36000.0 - step);
-}
-
-constexpr int kZooms[] = {1, 4};
-constexpr int kSettlingUpdates = 200;  // enough for every needle to come to rest
 
 int run(const std::vector<std::string>& paths) {
-    host::Panel panel;
-    std::vector<host::Gauge*> gauges;
-    int x = 0;
-    for (const std::string& path : paths) {
-        host::Gauge& gauge = panel.place(path, gauge_name_of(path), {x, 0, 1});
-        gauge.start();
-        x += gauge.tree().width() + 8;
-        gauges.push_back(&gauge);
-    }
-
-    const std::size_t zooms = std::size(kZooms);
-    std::vector<Cost> costs(gauges.size());
-    // Per gauge, and per gauge and zoom: the figure of each round.
-    std::vector<std::vector<double>> updates(gauges.size()), callbacks(gauges.size());
-    std::vector<std::vector<std::vector<double>>> copies(gauges.size(), std::vector<std::vector<double>>(zooms)),
-        fulls = copies, unchanged = copies, cruises = copies, new_texts = copies;
-    int new_text_number = 0;
-    for (Cost& cost : costs) cost.zooms.resize(zooms);
-    std::vector<std::uint8_t> copy_target;
-    int cycle = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        for (std::size_t g = 0; g < gauges.size(); ++g) {
-            host::Gauge& gauge = *gauges[g];
-            updates[g].push_back(microseconds_each(kUpdatesPerRound, [&](int) {
-                set_readings(panel.simulation(), ++cycle);
-                gauge.update();
-            }));
-            panel.log().clear();
-            callbacks[g].push_back(microseconds_each(kUpdatesPerRound, [&](int) { call_every_callback(gauge.tree()); }));
-
-            for (std::size_t z = 0; z < zooms; ++z) {
-                host::Placement placement = gauge.placement();
-                placement.scale = kZooms[z];
-                gauge.set_placement(placement);
-                gauge.draw();  // at the new size: everything drawn once
-
-                // A full redraw: every pixel drawn afresh, as at the first
-                // frame, with what is prepared once kept. The readings go
-                // round kFullRedrawReadings points of their range, so the
-                // needles stand at new angles and the texts are ones drawn
-                // before (drawing a new text is measured apart).
-                auto full_redraw_readings = [&](int i) {
-                    set_readings(panel.simulation(), (i % kFullRedrawReadings) * (400 / kFullRedrawReadings));
-                };
-                const double full_updates = microseconds_each(kFramesPerRound, [&](int i) {
-                    full_redraw_readings(i);
-                    gauge.update();
-                });
-                fulls[g][z].push_back(microseconds_each(kFramesPerRound, [&](int i) {
-                    full_redraw_readings(i);
-                    gauge.update();
-                    gauge.renderer().invalidate();
-                    gauge.draw();
-                }) - full_updates);
-
-                // Nothing changed since the last frame.
-                set_cruise(panel.simulation(), 0);
-                for (int i = 0; i < kSettlingUpdates; ++i) gauge.update();
-                gauge.draw();
-                unchanged[g][z].push_back(microseconds_each(kUnchangedPerRound, [&](int) { gauge.draw(); }));
-
-                // Cruise: each update moves the airspeed and the fuel a little.
-                const double cruise_updates = microseconds_each(kCruisePerRound, [&](int i) {
-                    set_cruise(panel.simulation(), i);
-                    gauge.update();
-                });
-                set_cruise(panel.simulation(), 0);
-                for (int i = 0; i < kSettlingUpdates; ++i) gauge.update();
-                gauge.draw();
-                cruises[g][z].push_back(microseconds_each(kCruisePerRound, [&](int i) {
-                    set_cruise(panel.simulation(), i);
-                    gauge.update();
-                    gauge.draw();
-                }) - cruise_updates);
-                panel.log().clear();
-
-                // A text not drawn before, in the gauge's first text field:
-                // what a readout costs the frame in which it changes.
-                for (const host::ElementState& state : gauge.tree().elements()) {
-                    if (state.element->kind != gauge::kTextField) continue;
-                    new_texts[g][z].push_back(microseconds_each(kNewTextsPerRound, [&](int) {
-                        char text[16];
-                        std::snprintf(text, sizeof text, "%d", 10000 + new_text_number++ % 80000);
-                        host::text_field_box(state.text_field(), text, kZooms[z]);
-                    }));
-                    break;
-                }
-
-                const host::Canvas& frame = gauge.frame();
-                const std::size_t bytes = static_cast<std::size_t>(frame.width()) * frame.height() * sizeof(host::Rgb);
-                copy_target.resize(bytes);
-                copies[g][z].push_back(microseconds_each(kCopiesPerRound / (kZooms[z] * kZooms[z]), [&](int i) {
-                    std::memcpy(copy_target.data(), frame.data(), bytes);
-                    // keep the copy from being optimised away
-                    asm volatile("" ::"r"(copy_target.data()), "r"(i) : "memory");
-                }));
-                costs[g].zooms[z].zoom = kZooms[z];
-                costs[g].zooms[z].width = frame.width();
-                costs[g].zooms[z].height = frame.height();
-            }
-        }
-    }
-    for (std::size_t g = 0; g < gauges.size(); ++g) {
-        costs[g].name = gauges[g]->name();
-        costs[g].update_us = median(updates[g]);
-        costs[g].callbacks_us = median(callbacks[g]);
-        for (std::size_t z = 0; z < zooms; ++z) {
-            ZoomCost& cost = costs[g].zooms[z];
-            cost.copy_us = median(copies[g][z]);
-            cost.full_us = median(fulls[g][z]);
-            cost.unchanged_us = median(unchanged[g][z]);
-            cost.cruise_us = median(cruises[g][z]);
-            if (!new_texts[g][z].empty()) cost.new_text_us = median(new_texts[g][z]);
-        }
-    }
+    Bench bench(paths);
+    for (int round = 0; round < kRounds; ++round) bench.measure_round();
 
     std::printf("Measured cost: median of %d rounds of %d update cycles, %d full redraws, %d unchanged and %d cruise "
                 "frames and up to %d frame copies per gauge and zoom\n",
                 kRounds, kUpdatesPerRound, kFramesPerRound, kUnchangedPerRound, kCruisePerRound, kCopiesPerRound);
-    auto line = [](const std::string& name, const std::string& what, double us, double baseline) {
-        std::printf("  %-8s %-40s %9.2f us = %7.3f x baseline\n", name.c_str(), (what + ":").c_str(), us,
-                    us / baseline);
-    };
-    for (const Cost& cost : costs) {
-        for (const ZoomCost& zoom : cost.zooms) {
-            const std::string at = zoom.zoom == 1 ? "" : "zoom " + std::to_string(zoom.zoom) + " ";
-            std::printf("  %-8s %-40s %9.2f us\n", cost.name.c_str(),
-                        (at + "baseline, copying one " + std::to_string(zoom.width) + "x" +
-                         std::to_string(zoom.height) + " frame's pixels:").c_str(),
-                        zoom.copy_us);
-            if (zoom.zoom == 1) {
-                line(cost.name, "update cycle (update + all callbacks)", cost.update_us, zoom.copy_us);
-                line(cost.name, "  of which the callbacks alone", cost.callbacks_us, zoom.copy_us);
-            }
-            line(cost.name, at + "drawn frame", zoom.full_us, zoom.copy_us);
-            line(cost.name, "zoom " + std::to_string(zoom.zoom) + " unchanged frame", zoom.unchanged_us, zoom.copy_us);
-            line(cost.name, "zoom " + std::to_string(zoom.zoom) + " cruise frame", zoom.cruise_us, zoom.copy_us);
-            if (zoom.new_text_us > 0)
-                line(cost.name, "zoom " + std::to_string(zoom.zoom) + " text box drawn anew", zoom.new_text_us,
-                     zoom.copy_us);
-        }
-    }
+    for (const GaugeRounds& rounds : bench.gauges()) report_cost(rounds);
     std::printf("Module size against its bitmap resources:\n");
     for (const std::string& path : paths) report_size(path);
 
-    for (host::Gauge* gauge : gauges) gauge->kill();
+    bench.kill_gauges();
     return 0;
 }
 

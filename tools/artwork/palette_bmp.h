@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "image.hpp"
+#include "image.h"
 
 struct IndexedImage {
     int width = 0;
     int height = 0;
-    std::array<Rgb, 256> palette{};      // unused entries stay black
+    std::array<Colour, 256> palette{};      // unused entries stay black
     std::vector<std::uint8_t> indices;   // top-down, width * height
 };
 
@@ -25,11 +25,11 @@ struct IndexedImage {
 // median cut to the remaining entries, and each maps to the nearest of those.
 // An in-between colour therefore never becomes black or one of the exact
 // colours, so an edge pixel stays visible and a transparent one stays black.
-IndexedImage reduce_to_palette(const Image& image, const std::vector<Rgb>& exact);
+IndexedImage reduce_to_palette(const Image& image, const std::vector<Colour>& exact);
 
 // Encodes as BITMAPFILEHEADER + BITMAPINFOHEADER (biBitCount 8, BI_RGB,
 // biClrUsed 256) + 256 RGBQUADs + bottom-up rows padded to 4 bytes.
 std::vector<std::uint8_t> encode_bmp(const IndexedImage& image);
 
 // Reduces, encodes and writes `path`; throws std::runtime_error on failure.
-void write_bmp(const std::string& path, const Image& image, const std::vector<Rgb>& exact);
+void write_bmp(const std::string& path, const Image& image, const std::vector<Colour>& exact);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace compat {
+namespace pe {
 
 struct Section {
     std::string name;
@@ -256,4 +256,4 @@ private:
     std::vector<Section> sections_;
 };
 
-}  // namespace compat
+}  // namespace pe

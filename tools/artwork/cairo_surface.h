@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "image.hpp"
+#include "image.h"
 
-class Canvas {
+class CairoSurface {
 public:
-    Canvas(int width, int height);
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
+    CairoSurface(int width, int height);
+    ~CairoSurface();
+    CairoSurface(const CairoSurface&) = delete;
+    CairoSurface& operator=(const CairoSurface&) = delete;
 
     cairo_t* cr() const { return cr_; }
 
@@ -28,7 +28,7 @@ private:
     cairo_t* cr_;
 };
 
-inline void set_source(cairo_t* cr, Rgb c) {
+inline void set_source(cairo_t* cr, Colour c) {
     cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "image.hpp"
+#include "image.h"
 
 inline constexpr int kPixelGlyphWidth = 5;
 inline constexpr int kPixelGlyphHeight = 7;
@@ -15,8 +15,8 @@ int pixel_text_width(const std::string& text, int space_width);
 
 // Sets the pixels of `text` to `colour`, top-left of the first glyph at (x, y).
 // Throws std::runtime_error for a character the font lacks.
-void draw_pixel_text(Image& image, const std::string& text, int x, int y, int space_width, Rgb colour);
+void draw_pixel_text(Image& image, const std::string& text, int x, int y, int space_width, Colour colour);
 
 // Draws `text` so that it fills [x0, x1] exactly: the columns left over after
 // the glyphs and their gaps are shared among the spaces, wider ones first.
-void draw_pixel_text_justified(Image& image, const std::string& text, int x0, int x1, int y, Rgb colour);
+void draw_pixel_text_justified(Image& image, const std::string& text, int x0, int x1, int y, Colour colour);

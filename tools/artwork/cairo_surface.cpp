@@ -1,10 +1,10 @@
-#include "canvas.hpp"
+#include "cairo_surface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-Canvas::Canvas(int width, int height)
+CairoSurface::CairoSurface(int width, int height)
     : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
       cr_(cairo_create(surface_)) {
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
@@ -13,12 +13,12 @@ Canvas::Canvas(int width, int height)
     cairo_paint(cr_);
 }
 
-Canvas::~Canvas() {
+CairoSurface::~CairoSurface() {
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
 }
 
-Image Canvas::to_image() const {
+Image CairoSurface::to_image() const {
     cairo_surface_flush(surface_);
     const int w = cairo_image_surface_get_width(surface_);
     const int h = cairo_image_surface_get_height(surface_);
@@ -29,20 +29,20 @@ Image Canvas::to_image() const {
         for (int x = 0; x < w; ++x) {
             // RGB24 keeps each pixel as a native-endian 32-bit word 0x00RRGGBB.
             std::uint32_t word = *reinterpret_cast<const std::uint32_t*>(data + y * stride + 4 * x);
-            image.at(x, y) = Rgb{static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
+            image.at(x, y) = Colour{static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
                                  static_cast<std::uint8_t>(word)};
         }
     }
     return image;
 }
 
-void Canvas::load(const Image& image) {
+void CairoSurface::load(const Image& image) {
     cairo_surface_flush(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
     unsigned char* data = cairo_image_surface_get_data(surface_);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            Rgb c = image.at(x, y);
+            Colour c = image.at(x, y);
             *reinterpret_cast<std::uint32_t*>(data + y * stride + 4 * x) =
                 (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
         }
@@ -72,8 +72,8 @@ InkBox measure_text(const TextStyle& style, const std::string& text) {
     const int pad = static_cast<int>(std::ceil(style.pixel_size * 2));
     const int w = pad * 2 + static_cast<int>(std::ceil(style.pixel_size * style.x_scale)) * static_cast<int>(text.size() + 1);
     const int h = pad * 2;
-    Canvas scratch(w, h);
-    set_source(scratch.cr(), Rgb{255, 255, 255});
+    CairoSurface scratch(w, h);
+    set_source(scratch.cr(), Colour{255, 255, 255});
     select_font(scratch.cr(), style.bold, style.pixel_size, style.x_scale);
     cairo_move_to(scratch.cr(), pad, pad);
     cairo_show_text(scratch.cr(), text.c_str());

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "image.hpp"
+#include "image.h"
 
 // Corvane
 Image airspeed_dial();        // 1000, 181 x 181
@@ -17,7 +17,7 @@ Image rolling_digit_strip();  // 3010, 11 x 168
 Image drum_mask(int height);  // 3003 (14 rows) and 3013 (28 rows), 11 wide
 
 // Colours that Corvane's images must keep exactly through palette reduction.
-const std::vector<Rgb>& corvane_exact_colours();
+const std::vector<Colour>& corvane_exact_colours();
 
 // Brisolt
 Image engine_background();  // 4096, 178 x 236
@@ -25,4 +25,4 @@ Image bar_strip();          // 8192, 10 x 80
 Image bar_mask();           // 8195, 10 x 40
 
 // Colours that Brisolt's images must keep exactly through palette reduction.
-const std::vector<Rgb>& brisolt_exact_colours();
+const std::vector<Colour>& brisolt_exact_colours();
