@@ -43,8 +43,8 @@ namespace host {
 class ElementDrawing;
 class SimulationState;
 
-// One kind's operations. Those that may be null mean "nothing to do" for a
-// kind that has no part in that step.
+// One kind's operations. Those that may be null (and are unless a kind
+// names them) mean "nothing to do" for a kind that has no part in that step.
 struct ElementKind {
     gauge::u32 kind;
     // The kind as error messages name it ("needle").
@@ -55,14 +55,14 @@ struct ElementKind {
     void (*install)(ElementState& state, void* module_handle, const std::string& gauge_name);
     // Once the whole tree is installed, so that the state's address is final:
     // points the element's record at what its state holds. May be null.
-    void (*attach)(ElementState& state);
+    void (*attach)(ElementState& state) = nullptr;
     // update_elements for one element: refreshes its embedded variables from
     // the simulation and calls its callbacks; throws HostError naming the
     // element for a callback that broke its contract. May be null.
-    void (*update)(ElementState& state, const SimulationState& simulation, const std::string& gauge_name);
+    void (*update)(ElementState& state, const SimulationState& simulation, const std::string& gauge_name) = nullptr;
     // kill_elements for one element: takes back what attach gave its record.
     // May be null.
-    void (*detach)(ElementState& state);
+    void (*detach)(ElementState& state) = nullptr;
     // Draws the element onto the canvas, pixel by pixel.
     void (*draw)(Canvas& canvas, const ElementState& state, int zoom);
     // The element's drawing for the fast renderer.

@@ -150,14 +150,7 @@ private:
 }  // namespace
 
 extern const ElementKind kMovingImageKind = {
-    .kind = gauge::kMovingImage,
-    .name = "moving image",
-    .install = install,
-    .attach = nullptr,
-    .update = update,
-    .detach = nullptr,
-    .draw = draw_plain,
-    .fast_drawing = fast_drawing_of<MovingImageDrawing>,
-};
+    .kind = gauge::kMovingImage, .name = "moving image", .install = install, .update = update,
+    .draw = draw_plain, .fast_drawing = fast_drawing_of<MovingImageDrawing>};
 
 }  // namespace host

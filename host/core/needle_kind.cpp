@@ -436,14 +436,7 @@ private:
 }  // namespace
 
 extern const ElementKind kNeedleKind = {
-    .kind = gauge::kNeedle,
-    .name = "needle",
-    .install = install,
-    .attach = nullptr,
-    .update = update,
-    .detach = nullptr,
-    .draw = draw_plain,
-    .fast_drawing = fast_drawing_of<NeedleDrawing>,
-};
+    .kind = gauge::kNeedle, .name = "needle", .install = install, .update = update,
+    .draw = draw_plain, .fast_drawing = fast_drawing_of<NeedleDrawing>};
 
 }  // namespace host

@@ -112,14 +112,8 @@ private:
 }  // namespace
 
 extern const ElementKind kStaticImageKind = {
-    .kind = gauge::kStaticImage,
-    .name = "static image",
-    .install = install,
-    .attach = attach,
-    .update = nullptr,
-    .detach = detach,
-    .draw = draw_plain,
-    .fast_drawing = fast_drawing_of<StaticImageDrawing>,
-};
+    .kind = gauge::kStaticImage, .name = "static image",
+    .install = install, .attach = attach, .detach = detach,
+    .draw = draw_plain, .fast_drawing = fast_drawing_of<StaticImageDrawing>};
 
 }  // namespace host

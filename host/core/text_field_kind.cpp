@@ -108,14 +108,8 @@ private:
 }  // namespace
 
 extern const ElementKind kTextFieldKind = {
-    .kind = gauge::kTextField,
-    .name = "text field",
-    .install = install,
-    .attach = attach,
-    .update = update,
-    .detach = detach,
-    .draw = draw_plain,
-    .fast_drawing = fast_drawing_of<TextFieldDrawing>,
-};
+    .kind = gauge::kTextField, .name = "text field",
+    .install = install, .attach = attach, .update = update, .detach = detach,
+    .draw = draw_plain, .fast_drawing = fast_drawing_of<TextFieldDrawing>};
 
 }  // namespace host
