@@ -26,7 +26,7 @@
 #include "bitmap.h"
 #include "canvas.h"
 #include "canvas_region.h"
-#include "element_tree.h"
+#include "element_state.h"
 #include "meanings.h"
 
 namespace host {

@@ -1,7 +1,11 @@
-// The kinds of element, each with its drawing in one file of its own: how it
+// The kinds of element, each with everything about it in one file of its
+// own: how installing the tree loads and checks it, what an update computes
+// for it, what the gauge's records point at while it is installed, how it
 // looks, its plain drawing (renderer.h: pixel by pixel, the reference) and
 // its fast drawing (frame_renderer.h: prepared once, redrawn only where its
-// look changed), which must agree to the bit and so lie side by side.
+// look changed), which must agree to the bit and so lie side by side. The
+// element tree (element_tree.h) and both renderers look an element's kind
+// up here and do what its entry says.
 //
 //   - Static image (static_image_kind.cpp): the bitmap with its `pivot` at
 //     `position`.
@@ -28,16 +32,37 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "canvas.h"
-#include "element_tree.h"
+#include "element_state.h"
+#include "records.h"
 
 namespace host {
 
 class ElementDrawing;
+class SimulationState;
 
+// One kind's operations. Those that may be null (and are unless a kind
+// names them) mean "nothing to do" for a kind that has no part in that step.
 struct ElementKind {
     gauge::u32 kind;
+    // The kind as error messages name it ("needle").
+    const char* name;
+    // install_elements for one element: loads its bitmaps from the module's
+    // resources into the state and checks its record; throws HostError
+    // naming the element (element_place) for a record it cannot use.
+    void (*install)(ElementState& state, void* module_handle, const std::string& gauge_name);
+    // Once the whole tree is installed, so that the state's address is final:
+    // points the element's record at what its state holds. May be null.
+    void (*attach)(ElementState& state) = nullptr;
+    // update_elements for one element: refreshes its embedded variables from
+    // the simulation and calls its callbacks; throws HostError naming the
+    // element for a callback that broke its contract. May be null.
+    void (*update)(ElementState& state, const SimulationState& simulation, const std::string& gauge_name) = nullptr;
+    // kill_elements for one element: takes back what attach gave its record.
+    // May be null.
+    void (*detach)(ElementState& state) = nullptr;
     // Draws the element onto the canvas, pixel by pixel.
     void (*draw)(Canvas& canvas, const ElementState& state, int zoom);
     // The element's drawing for the fast renderer.
@@ -52,6 +77,13 @@ extern const ElementKind kTextFieldKind;
 // The element's kind; null for a kind not listed above (which the element
 // tree refuses at install).
 const ElementKind* element_kind(const gauge::Element& element);
+
+// The element as error messages name it: its gauge, its kind, its bitmap and
+// its position.
+std::string element_place(const std::string& gauge_name, const gauge::Element& element);
+
+// Gives an embedded variable the simulation's value of its token, if it has one.
+void refresh(gauge::GaugeVariable& variable, const SimulationState& simulation);
 
 // Offset into a strip along one axis, in strip pixels (may be fractional).
 double strip_offset(double value, double minimum, double maximum, int travel);

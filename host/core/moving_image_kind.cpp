@@ -1,11 +1,14 @@
 // A moving image: a strip seen through its mask, moved by two axis values.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "drawing_precision.h"
 #include "element_drawing.h"
 #include "element_kinds.h"
+#include "host_error.h"
 
 namespace host {
 
@@ -17,6 +20,21 @@ double strip_offset(double value, double minimum, double maximum, int travel) {
 }
 
 namespace {
+
+void install(ElementState& state, void* module_handle, const std::string&) {
+    state.image = Bitmap::load_resource(module_handle, state.element->image_id);
+    state.mask = Bitmap::load_resource(module_handle, state.element->image_id + 3);
+}
+
+void update(ElementState& state, const SimulationState& simulation, const std::string&) {
+    auto& strip = state.moving_image();
+    refresh(strip.source_x, simulation);
+    refresh(strip.source_y, simulation);
+    // An axis callback is handed its moving image's address.
+    const auto address = static_cast<gauge::u32>(reinterpret_cast<std::uintptr_t>(state.element));
+    state.x_value = strip.callback_x ? strip.callback_x(address) : strip.source_x.value;
+    state.y_value = strip.callback_y ? strip.callback_y(address) : strip.source_y.value;
+}
 
 // The strip's offsets along both axes, in strip pixels.
 struct StripOffsets {
@@ -131,6 +149,8 @@ private:
 
 }  // namespace
 
-extern const ElementKind kMovingImageKind = {gauge::kMovingImage, draw_plain, fast_drawing_of<MovingImageDrawing>};
+extern const ElementKind kMovingImageKind = {
+    .kind = gauge::kMovingImage, .name = "moving image", .install = install, .update = update,
+    .draw = draw_plain, .fast_drawing = fast_drawing_of<MovingImageDrawing>};
 
 }  // namespace host

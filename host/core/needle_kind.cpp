@@ -1,5 +1,6 @@
 // A needle: its bitmap turned about its pivot to the needle's angle, with
-// bilinear filtering. The plain drawing samples every canvas pixel of the
+// bilinear filtering. Installing reads its scale once; each update turns it
+// one step toward the value its callback returns (needle_motion.h). The plain drawing samples every canvas pixel of the
 // turned box; the fast drawing gives the very same pixels from tables
 // prepared once and from the SSE2 unit, and must agree with it to the bit,
 // which is why both stand in this one file.
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include <emmintrin.h>
@@ -15,10 +17,30 @@
 #include "drawing_precision.h"
 #include "element_drawing.h"
 #include "element_kinds.h"
+#include "host_error.h"
+#include "needle_motion.h"
 
 namespace host {
 
 namespace {
+
+void install(ElementState& state, void* module_handle, const std::string& gauge_name) {
+    state.image = Bitmap::load_resource(module_handle, state.element->image_id);
+    const gauge::Needle& needle = state.needle();
+    if (!needle.table || needle.table_rows < 2)
+        throw HostError(element_place(gauge_name, *state.element) +
+                        ": needle has no nonlinearity table of two rows or more");
+    state.needle_scale.emplace(needle);
+    state.needle_angle = state.needle_scale->rest_angle();
+}
+
+void update(ElementState& state, const SimulationState& simulation, const std::string&) {
+    auto& needle = state.needle();
+    refresh(needle.source, simulation);
+    state.needle_value = needle.value_callback ? needle.value_callback(&needle.source) : needle.source.value;
+    state.needle_angle =
+        turn_toward(state.needle_angle, state.needle_scale->angle_of(state.needle_value), needle.turn_limit);
+}
 
 // A needle turned to its present angle, on a canvas of the given size at
 // the given zoom. The canvas pixel (cx, cy) samples the needle's image at
@@ -413,6 +435,8 @@ private:
 
 }  // namespace
 
-extern const ElementKind kNeedleKind = {gauge::kNeedle, draw_plain, fast_drawing_of<NeedleDrawing>};
+extern const ElementKind kNeedleKind = {
+    .kind = gauge::kNeedle, .name = "needle", .install = install, .update = update,
+    .draw = draw_plain, .fast_drawing = fast_drawing_of<NeedleDrawing>};
 
 }  // namespace host

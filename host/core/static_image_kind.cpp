@@ -1,4 +1,6 @@
-// A static image: the bitmap with its pivot at its position.
+// A static image: the bitmap with its pivot at its position. While the tree
+// is installed, its record's `image` points at the host's record of the
+// loaded bitmap (ImageRecord).
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -7,11 +9,25 @@
 
 #include "element_drawing.h"
 #include "element_kinds.h"
+#include "host_error.h"
 #include "meanings.h"
 
 namespace host {
 
 namespace {
+
+constexpr std::uint32_t kImageRecordTag = 0x474D4942;  // "BIMG"
+
+void install(ElementState& state, void* module_handle, const std::string&) {
+    state.image = Bitmap::load_resource(module_handle, state.element->image_id);
+}
+
+void attach(ElementState& state) {
+    state.image_record = {kImageRecordTag, state.image.width(), state.image.height()};
+    state.static_image().image = &state.image_record;
+}
+
+void detach(ElementState& state) { state.static_image().image = nullptr; }
 
 void draw_plain(Canvas& canvas, const ElementState& state, int zoom) {
     const gauge::Element& element = *state.element;
@@ -96,9 +112,8 @@ private:
 }  // namespace
 
 extern const ElementKind kStaticImageKind = {
-    gauge::kStaticImage,
-    draw_plain,
-    fast_drawing_of<StaticImageDrawing>,
-};
+    .kind = gauge::kStaticImage, .name = "static image",
+    .install = install, .attach = attach, .detach = detach,
+    .draw = draw_plain, .fast_drawing = fast_drawing_of<StaticImageDrawing>};
 
 }  // namespace host

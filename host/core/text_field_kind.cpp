@@ -1,5 +1,9 @@
 // A text field: its box with the text its callback last wrote, drawn as
-// text_drawing.h describes.
+// text_drawing.h describes. While the tree is installed, its record's `text`
+// points at a buffer in its state, followed by a guard zone the callback must
+// leave untouched.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -7,11 +11,39 @@
 
 #include "element_drawing.h"
 #include "element_kinds.h"
+#include "host_error.h"
 #include "text_drawing.h"
 
 namespace host {
 
 namespace {
+
+void install(ElementState& state, void*, const std::string& gauge_name) {
+    if (!state.text_field().text_callback)
+        throw HostError(element_place(gauge_name, *state.element) + ": text field has no text callback");
+}
+
+void attach(ElementState& state) {
+    state.text_buffer.fill(0);
+    std::fill(state.text_buffer.begin() + kTextBufferSize, state.text_buffer.end(), kTextGuardByte);
+}
+
+void update(ElementState& state, const SimulationState& simulation, const std::string& gauge_name) {
+    auto& field = state.text_field();
+    for (auto& source : field.sources) refresh(source, simulation);
+    field.text = state.text_buffer.data();
+    state.text_result = field.text_callback(field.sources[0].value);
+    const auto* guard = state.text_buffer.data() + kTextBufferSize;
+    if (std::any_of(guard, guard + kTextGuardSize,
+                    [](char c) { return static_cast<std::uint8_t>(c) != kTextGuardByte; }))
+        throw HostError(element_place(gauge_name, *state.element) + ": text callback wrote past the end of its " +
+                        std::to_string(kTextBufferSize) + "-byte buffer");
+    if (std::memchr(state.text_buffer.data(), 0, kTextBufferSize) == nullptr)
+        throw HostError(element_place(gauge_name, *state.element) +
+                        ": text callback left its text without a terminating NUL");
+}
+
+void detach(ElementState& state) { state.text_field().text = nullptr; }
 
 void draw_plain(Canvas& canvas, const ElementState& state, int zoom) {
     const gauge::TextField& field = state.text_field();
@@ -75,6 +107,9 @@ private:
 
 }  // namespace
 
-extern const ElementKind kTextFieldKind = {gauge::kTextField, draw_plain, fast_drawing_of<TextFieldDrawing>};
+extern const ElementKind kTextFieldKind = {
+    .kind = gauge::kTextField, .name = "text field",
+    .install = install, .attach = attach, .update = update, .detach = detach,
+    .draw = draw_plain, .fast_drawing = fast_drawing_of<TextFieldDrawing>};
 
 }  // namespace host

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "bench.h"
-#include "renderer.h"
 
 namespace {
 
