@@ -15,7 +15,8 @@
 set -euo pipefail
 
 dist=$1
-work=$2/write-failure-test
+# Under the folder the tests run in (short, however deep the build lies).
+work=${TEST_RUN_ROOT:-$2}/write-failure-test
 source=$3
 host="$dist/panelhost.exe"
 

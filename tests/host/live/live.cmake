@@ -40,7 +40,7 @@ add_test(NAME window_live_test COMMAND bash ${CMAKE_SOURCE_DIR}/tests/host/windo
   ${DIST_DIR} ${CMAKE_BINARY_DIR} ${FGFS_RUN_DIR})
 set_tests_properties(window_live_test PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED flightgear RESOURCE_LOCK "flightgear;window_wineprefix"
   DEPENDS "${live_test_programs}" ENVIRONMENT
-  "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;WINEARCH=win32")
+  "TEST_RUN_ROOT=${TEST_RUN_ROOT};WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;WINEARCH=win32")
 
 # The session's tests on the stand-in property server (a link cut at a
 # chosen moment, answers FlightGear would not give) share it with the feed's.

@@ -20,7 +20,8 @@
 set -euo pipefail
 
 dist=$1
-work=$2/window-live-test
+# Under the folder the tests run in (short, however deep the build lies).
+work=${TEST_RUN_ROOT:-$2}/window-live-test
 fgfs_dir=$3
 here=$(cd "$(dirname "$0")" && pwd)
 fgfs_live="$here/../../../tools/fgfs-live"

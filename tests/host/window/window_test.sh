@@ -15,7 +15,8 @@
 set -euo pipefail
 
 dist=$1
-work=$2/window-test
+# Under the folder the tests run in (short, however deep the build lies).
+work=${TEST_RUN_ROOT:-$2}/window-test
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3   # Debian's, with python3-pil
 
