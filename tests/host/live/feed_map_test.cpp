@@ -124,7 +124,10 @@ TEST(FeedMap, AByteOrderMarkAtTheStartIsSkipped) {
     ASSERT_EQ(map.lines.size(), 1u);
     EXPECT_EQ(map.lines[0].quantity, "airspeed");
     EXPECT_EQ(map.vmo_knots, 350.0);
-    EXPECT_EQ(test_support::parse_usual_feed_map("\xEF\xBB\xBF# nothing yet\n", "my.map").lines.size(), 0u);
+    // Skipped before a comment too: the map is then empty, not malformed.
+    EXPECT_EQ(error_of("\xEF\xBB\xBF# nothing yet\n"),
+              "my.map: the feed map feeds nothing: it has no line QUANTITY PROPERTY (such as "
+              "'airspeed /velocities/airspeed-kt')");
     EXPECT_EQ(error_of("vmo 350\n\xEF\xBB\xBF" "airspeed /velocities/airspeed-kt\n").substr(0, 9), "my.map:2:");
 }
 

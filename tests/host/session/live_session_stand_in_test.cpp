@@ -166,20 +166,20 @@ TEST_F(SessionOnStandIn, ANumberTooLargeForItsTokensIsDroppedWithOneWarning) {
         cycles_until(session, [&] { return session.fresh_rounds() >= rounds + 4; });
     };
     rounds_go_by();
-    EXPECT_EQ(n1->read(panel), 50.0);
+    EXPECT_DOUBLE_EQ(n1->read(panel), 50.0);
 
     const std::string warning = "feed: n1_1 1e+307 is too large: its token would hold 163.84 x 1e+307, beyond the "
                                 "largest number (1.8e308): dropped (n1_1 keeps its value)";
     server.set_property("/engines/engine[0]/n1", "1e307");
     rounds_go_by();
-    EXPECT_EQ(n1->read(panel), 50.0);
+    EXPECT_DOUBLE_EQ(n1->read(panel), 50.0);
     EXPECT_EQ(told, std::vector<std::string>{warning});
     server.set_property("/engines/engine[0]/n1", "60");
     rounds_go_by();
-    EXPECT_EQ(n1->read(panel), 60.0);
+    EXPECT_DOUBLE_EQ(n1->read(panel), 60.0);
     server.set_property("/engines/engine[0]/n1", "1e307");
     rounds_go_by();
-    EXPECT_EQ(n1->read(panel), 60.0);
+    EXPECT_DOUBLE_EQ(n1->read(panel), 60.0);
     EXPECT_EQ(told, (std::vector<std::string>{warning, warning}));
 
     session.finish();
