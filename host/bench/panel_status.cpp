@@ -28,8 +28,8 @@ std::string panel_status(const PanelLayout& layout, long updates) {
         out << "gauge " << slot.gauge->name() << " " << place.x << " " << place.y << " " << place.width << " "
             << place.height << "\n";
     }
-    for (const auto& named : quantities())
-        out << "value " << named.name << " " << short_number(find_quantity(named.name)->read(panel)) << "\n";
+    for (const Quantity& quantity : quantities())
+        out << "value " << quantity.name << " " << short_number(quantity.read(panel)) << "\n";
     for (auto key : panel.simulation().failures().failed_keys()) out << "failed " << key << "\n";
     for (const auto& slot : layout.slots()) {
         if (!slot.gauge->installed()) continue;

@@ -1,7 +1,9 @@
-// The simulation's values as a person names them: one table of quantity
-// names, with the tokens each sets, its unit and the scale between the unit
-// and the token's raw value. Flight scripts, the window and anything else
-// that feeds the panel read and write values through it.
+// The simulation's values as a person names them: one table of quantities,
+// each with the tokens it sets, its unit, the scale between the unit and the
+// token's raw value, how the panel window's keys change it and the
+// FlightGear property the live feed usually takes it from. Flight scripts,
+// the window, the status file and the live feed all read and write values
+// through it, so a quantity is described here and nowhere else.
 #pragma once
 
 #include <optional>
@@ -16,6 +18,14 @@ namespace host {
 
 class Panel;
 
+// How the panel window's keys change a quantity.
+struct KeyControl {
+    int key = 0;             // the digit key that picks it (1 to 8); 0: the window does not offer it
+    const char* label = "";  // its name beside the panel
+    double step = 0.0;       // what Up and Down add or take away
+    const char* format = ""; // printf format of one value
+};
+
 // A value of the simulation as a person writes it: one or more tokens in a
 // unit, or a named panel variable.
 struct Quantity {
@@ -26,24 +36,29 @@ struct Quantity {
     // percentage of N1, so that 100 % gives exactly 16384)
     double multiply = 1.0;
     double divide = 1.0;
-    const char* unit = "";
+    const char* unit = "";  // as written after a value ("kn", "%"); empty for a plain number
+    // One value for all four engines: NAME_1 to NAME_4 name each engine's own.
+    bool every_engine = false;
+    KeyControl control;
+    // The FlightGear property the live feed takes it from unless its feed
+    // map says otherwise; empty where the feed does not set the quantity.
+    std::string usual_property;
 
     // The value in the unit (of the first token where there are several).
     double read(Panel& panel) const;
     void write(Panel& panel, double value) const;
+    // The raw value the tokens would hold for a value in the unit, rounded
+    // to a double as the panel stores it; nothing when that is beyond the
+    // largest double (N1 1e307 is 163.84 × 1e307), which no token can hold.
+    std::optional<double> raw_value(double value) const;
+    // What is wrong with a value that has no raw value, the value as written:
+    // "n1 1e307 is too large: its token would hold 163.84 x 1e307, beyond
+    // the largest number (1.8e308)".
+    std::string too_large(const std::string& value_text) const;
 };
 
-struct QuantityName {
-    std::string name;
-    std::vector<gauge::u32> tokens;
-    double multiply;
-    double divide;
-    const char* unit;
-    std::string meaning;
-};
-
-// The names a script may use, in the order a help text lists them.
-const std::vector<QuantityName>& quantities();
+// The table, in the order the status file lists it.
+const std::vector<Quantity>& quantities();
 // A quantity by name, token number or var:NAME; nothing for anything else.
 // A token number must be one the host simulates, a token of a name of the
 // table: any other number has no value in the host's simulation to set, so

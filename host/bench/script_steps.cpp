@@ -1,7 +1,6 @@
 #include "script_steps.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 
 #include "failures.h"
@@ -74,16 +73,8 @@ Assignment LineParser::assignment() {
     }
     const Assignment result{*quantity, number("the value")};
     // Values are held as their tokens' raw values: max_speed 1e308 would be
-    // 128e308, which no double holds. The raw value is computed as the panel
-    // stores it, rounded to a double (the x87 would hold a larger number).
-    const volatile double raw = result.value * quantity->multiply / quantity->divide;
-    if (!std::isfinite(raw)) {
-        char scale[32];
-        std::snprintf(scale, sizeof scale, "%g", quantity->multiply / quantity->divide);
-        const std::string value = shortened(words_[next_ - 1]);
-        fail(command() + ": " + name + " " + value + " is too large: its token would hold " + scale + " x " + value +
-             ", beyond the largest number (1.8e308)");
-    }
+    // 128e308, which no double holds.
+    if (!quantity->raw_value(result.value)) fail(command() + ": " + quantity->too_large(shortened(words_[next_ - 1])));
     return result;
 }
 

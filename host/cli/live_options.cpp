@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "fed_quantities.h"
 #include "file_system.h"
 #include "standard_streams.h"
 
@@ -16,10 +17,10 @@ LiveSessionOptions live_session_options(const std::string& command, const LiveSe
     if (!settings.live()) return options;
     options.endpoint = *settings.endpoint;
     if (settings.feed_map.empty()) {
-        options.map = live::default_feed_map();
+        options.map = default_feed_map();
         options.map_name = "the built-in default";
     } else {
-        options.map = live::read_feed_map(settings.feed_map);
+        options.map = read_feed_map(settings.feed_map);
         options.map_name = settings.feed_map;
     }
     if (!settings.record_flight.empty()) {

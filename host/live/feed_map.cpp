@@ -12,29 +12,6 @@ namespace live {
 
 namespace {
 
-constexpr std::string_view kDefaultMap = R"(# The live feed's default map: FlightGear's usual property names.
-# QUANTITY       PROPERTY PATH                          [FACTOR]
-airspeed         /velocities/airspeed-kt
-mach             /velocities/mach
-command_speed    /autopilot/settings/target-speed-kt
-n1_1             /engines/engine[0]/n1
-n1_2             /engines/engine[1]/n1
-n1_3             /engines/engine[2]/n1
-n1_4             /engines/engine[3]/n1
-n2_1             /engines/engine[0]/n2
-n2_2             /engines/engine[1]/n2
-n2_3             /engines/engine[2]/n2
-n2_4             /engines/engine[3]/n2
-fuel_flow_1      /engines/engine[0]/fuel-flow_pph
-fuel_flow_2      /engines/engine[1]/fuel-flow_pph
-fuel_flow_3      /engines/engine[2]/fuel-flow_pph
-fuel_flow_4      /engines/engine[3]/fuel-flow_pph
-fuel             /consumables/fuel/total-fuel-lbs
-# The maximum speed is the lower of VMO and MMO x airspeed / Mach.
-vmo 340
-mmo 0.82
-)";
-
 std::vector<std::string> words_of(std::string_view line) {
     std::vector<std::string> words;
     std::size_t i = 0;
@@ -47,15 +24,9 @@ std::vector<std::string> words_of(std::string_view line) {
     }
 }
 
-std::string quantity_list() {
-    std::string list;
-    for (const std::string& name : feedable_quantities()) list += (list.empty() ? "" : ", ") + name;
-    return list;
-}
-
 class MapReader {
 public:
-    explicit MapReader(const std::string& file) : file_(file) {}
+    MapReader(const std::string& file, const FeedableQuantities& feedable) : file_(file), feedable_(feedable) {}
 
     void read_line(std::string_view text, int number) {
         line_ = number;
@@ -108,8 +79,8 @@ private:
     void read_feed(const std::vector<std::string>& words) {
         const std::string& quantity = words[0];
         if (quantity == "max_speed") fail("max_speed is not fed: it is the lower of vmo and mmo x airspeed / mach");
-        const auto& names = feedable_quantities();
-        if (std::find(names.begin(), names.end(), quantity) == names.end())
+        if (std::none_of(feedable_.begin(), feedable_.end(),
+                         [&](const FeedableQuantity& known) { return known.name == quantity; }))
             fail("'" + quantity + "' is not a quantity the feed sets (" + quantity_list() + ", vmo, mmo)");
         if (const FeedLine* earlier = map_.find(quantity))
             fail(quantity + " is fed twice (first on line " + std::to_string(earlier->line) + ")");
@@ -128,7 +99,14 @@ private:
         map_.lines.push_back({quantity, path, factor, line_});
     }
 
+    std::string quantity_list() const {
+        std::string list;
+        for (const FeedableQuantity& known : feedable_) list += (list.empty() ? "" : ", ") + known.name;
+        return list;
+    }
+
     std::string file_;
+    const FeedableQuantities& feedable_;
     int line_ = 0;
     int vmo_line_ = 0;
     int mmo_line_ = 0;
@@ -148,16 +126,8 @@ double FeedMap::max_speed(double airspeed_knots, double mach) const {
     return std::min(vmo_knots, mmo * airspeed_knots / mach);
 }
 
-const std::vector<std::string>& feedable_quantities() {
-    static const std::vector<std::string> names = {
-        "airspeed", "mach",        "command_speed", "n1_1",        "n1_2",        "n1_3",
-        "n1_4",     "n2_1",        "n2_2",          "n2_3",        "n2_4",        "fuel_flow_1",
-        "fuel_flow_2", "fuel_flow_3", "fuel_flow_4", "fuel"};
-    return names;
-}
-
-FeedMap parse_feed_map(std::string_view text, const std::string& file) {
-    MapReader reader(file);
+FeedMap parse_feed_map(std::string_view text, const std::string& file, const FeedableQuantities& feedable) {
+    MapReader reader(file, feedable);
     // Editors on Windows may start a UTF-8 file with a byte-order mark.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
@@ -171,16 +141,15 @@ FeedMap parse_feed_map(std::string_view text, const std::string& file) {
     return reader.take();
 }
 
-FeedMap read_feed_map(const std::string& path) {
+FeedMap read_feed_map(const std::string& path, const FeedableQuantities& feedable) {
     const auto text = host::read_file_bytes(path);
     if (!text) throw FeedError(path + ": cannot open the feed map");
-    return parse_feed_map(text->bytes, path);
+    return parse_feed_map(text->bytes, path, feedable);
 }
 
-std::string_view default_feed_map_text() { return kDefaultMap; }
-
-const FeedMap& default_feed_map() {
-    static const FeedMap map = parse_feed_map(kDefaultMap, "default feed map");
+FeedMap usual_feed_map(const FeedableQuantities& feedable) {
+    FeedMap map;
+    for (const FeedableQuantity& quantity : feedable) map.lines.push_back({quantity.name, quantity.usual_path, 1.0, 0});
     return map;
 }
 

@@ -8,11 +8,11 @@
 //   vmo KNOTS                the aircraft's maximum operating speed (340)
 //   mmo MACH                 its maximum operating Mach number (0.82)
 //
-// QUANTITY is one of the flight-script names the feed can set: airspeed,
-// mach, command_speed, n1_1 to n1_4, n2_1 to n2_4, fuel_flow_1 to
-// fuel_flow_4 and fuel, each in the unit the flight scripts use (knots,
-// Mach number, percent, pounds per hour, pounds). Each may appear once; one
-// that is not listed is not fed. PATH is a property path (property_path.h).
+// QUANTITY is one of the quantities the reader is handed as feedable (the
+// panel host's quantity table says which: airspeed, mach, command_speed,
+// n1_1 to n1_4, n2_1 to n2_4, fuel_flow_1 to fuel_flow_4 and fuel), in the
+// unit the flight scripts use. Each may appear once; one that is not listed
+// is not fed. PATH is a property path (property_path.h).
 //
 // FlightGear has no common maximum-speed property: the maximum speed the
 // host shows is the lower of VMO and MMO × airspeed / Mach.
@@ -35,7 +35,7 @@ struct FeedLine {
     std::string quantity;  // "airspeed", "n1_1", ...
     std::string path;      // "/velocities/airspeed-kt"
     double factor = 1.0;   // quantity = property × factor
-    int line = 0;          // the map's line that says so
+    int line = 0;          // the map's line that says so (0 in a map made, not read)
 };
 
 struct FeedMap {
@@ -55,17 +55,22 @@ struct FeedMap {
     double max_speed(double airspeed_knots, double mach) const;
 };
 
-// The quantities a map may feed, in the order of the default map.
-const std::vector<std::string>& feedable_quantities();
+// A quantity a map may feed, as the caller describes it: its name and the
+// FlightGear property that usually holds it.
+struct FeedableQuantity {
+    std::string name;
+    std::string usual_path;
+};
+using FeedableQuantities = std::vector<FeedableQuantity>;
 
-// Reads a map's text; `file` names it in error messages.
-FeedMap parse_feed_map(std::string_view text, const std::string& file);
+// Reads a map's text; `file` names it in error messages. Its quantities
+// must be among `feedable`.
+FeedMap parse_feed_map(std::string_view text, const std::string& file, const FeedableQuantities& feedable);
 // Reads a map file.
-FeedMap read_feed_map(const std::string& path);
+FeedMap read_feed_map(const std::string& path, const FeedableQuantities& feedable);
 
-// The default map, for FlightGear's usual property names, as a map file
-// (a starting point for one's own) and read.
-std::string_view default_feed_map_text();
-const FeedMap& default_feed_map();
+// The map that feeds every feedable quantity from its usual property, in
+// their order, with factor 1 and the usual VMO and MMO.
+FeedMap usual_feed_map(const FeedableQuantities& feedable);
 
 }  // namespace live

@@ -2,7 +2,7 @@
 // reading its properties, and the values that make of them, handed over at
 // the start of each update cycle without waiting for the network.
 //
-//   live::LiveFeed feed(live::parse_endpoint("127.0.0.1:5401"), live::default_feed_map());
+//   live::LiveFeed feed(live::parse_endpoint("127.0.0.1:5401"), live::read_feed_map(path, feedable));
 //   feed.start();                        // FeedError: cannot reach FlightGear at ...
 //   every update cycle:
 //     live::FeedCycle cycle = feed.poll();

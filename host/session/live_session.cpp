@@ -7,7 +7,6 @@
 
 #include "feed_error.h"
 #include "feed_messages.h"
-#include "host_error.h"
 #include "panel.h"
 #include "panel_layout.h"
 
@@ -23,7 +22,9 @@ std::string file_name(const std::string& path) {
 }  // namespace
 
 LiveSession::LiveSession(PanelLayout& layout, LiveSessionOptions options)
-    : layout_(layout), options_(std::move(options)), feed_(options_.endpoint, options_.map, options_.client) {}
+    : layout_(layout), options_(std::move(options)), feed_(options_.endpoint, options_.map, options_.client) {
+    for (const Quantity& quantity : quantities()) quantities_.emplace(quantity.name, &quantity);
+}
 
 LiveSession::~LiveSession() {
     if (listening_) layout_.panel().simulation().set_key_event_listener({});
@@ -92,17 +93,30 @@ void LiveSession::before_update(UpdateKind kind) {
     std::vector<NamedValue> values;
     values.reserve(cycle.values.size());
     for (const live::QuantityValue& value : cycle.values) {
-        auto known = quantities_.find(value.quantity);
-        if (known == quantities_.end()) {
-            const auto quantity = find_quantity(value.quantity);
-            if (!quantity) throw HostError("feed: the panel has no quantity " + value.quantity);
-            known = quantities_.emplace(value.quantity, *quantity).first;
-        }
-        known->second.write(panel, value.value);
+        // Every name the feed gives is one of the table's: the map was read
+        // against it (fed_quantities.h), and max_speed is one of its own.
+        const Quantity& quantity = *quantities_.at(value.quantity);
+        if (!fits(quantity, value.value)) continue;
+        quantity.write(panel, value.value);
         values.push_back({value.quantity, value.value});
     }
     if (recorder_) recorder_->record(kind, values, panel.simulation().failures());
     if (kind == UpdateKind::kCycle) ++updates_;
+}
+
+bool LiveSession::fits(const Quantity& quantity, double value) {
+    if (quantity.raw_value(value)) {
+        too_large_.erase(quantity.name);
+        return true;
+    }
+    // Dropped like an answer that is no finite number: the quantity keeps
+    // its value, the panel never holds an infinity, and a recording never
+    // holds a value its replay would refuse. Told once, until it fits again.
+    if (too_large_.insert(quantity.name).second) {
+        tell("feed: " + quantity.too_large(FlightRecorder::number_text(value)) + ": dropped (" + quantity.name +
+             " keeps its value)");
+    }
+    return false;
 }
 
 void LiveSession::finish() {

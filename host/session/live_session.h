@@ -9,7 +9,8 @@
 //   command_speed property), and a target speed changed in FlightGear comes
 //   back through the feed;
 // - what the feed tells (the link lost and resumed, properties that answer
-//   nothing or no finite number) goes to a sink at once (the program's error
+//   nothing or no finite number, a value too large for its quantity's
+//   tokens, which is dropped) goes to a sink at once (the program's error
 //   stream) and the newest of it is kept for the window's lines and the
 //   status file;
 // - with a record path, the flight is written as a flight script while it is
@@ -27,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,11 +102,15 @@ private:
     void tell(const live::FeedEvent& event);
     void take(const live::FeedCycle& cycle);
     void key_event(const KeyEvent& event);
+    // Whether a value of the feed fits the quantity's tokens; tells once
+    // when one starts not to.
+    bool fits(const Quantity& quantity, double value);
 
     PanelLayout& layout_;
     LiveSessionOptions options_;
     live::LiveFeed feed_;
-    std::map<std::string, Quantity> quantities_;  // by name, as the feed's values name them
+    std::map<std::string, const Quantity*> quantities_;  // the table by name, as the feed's values name them
+    std::set<std::string> too_large_;  // quantities whose newest value was too large for their tokens
     std::unique_ptr<FlightRecorder> recorder_;
     bool listening_ = false;
     bool connected_ = false;

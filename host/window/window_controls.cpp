@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "failures.h"
-#include "quantities.h"
 #include "panel.h"
 
 namespace host {
@@ -28,31 +27,31 @@ void toggle(Failures& failures, gauge::u32 key) {
 
 }  // namespace
 
-const std::vector<ControlledValue>& WindowControls::values() {
-    static const std::vector<ControlledValue> controlled = {
-        {"Airspeed", "airspeed", false, 5, "%6.1f", "kn"},
-        {"Mach", "mach", false, 0.01, "%6.3f", ""},
-        {"Max speed", "max_speed", false, 5, "%6.1f", "kn"},
-        {"Command speed", "command_speed", false, 1, "%6.1f", "kn"},
-        {"N1", "n1", true, 1, "%5.1f", "%"},
-        {"N2", "n2", true, 1, "%5.1f", "%"},
-        {"Fuel flow", "fuel_flow", true, 50, "%5.0f", "lb/h"},
-        {"Fuel", "fuel", false, 1000, "%6.0f", "lb"},
-    };
+const std::vector<const Quantity*>& WindowControls::values() {
+    static const std::vector<const Quantity*> controlled = [] {
+        std::vector<const Quantity*> keyed;
+        for (const Quantity& quantity : quantities())
+            if (quantity.control.key != 0) keyed.push_back(&quantity);
+        std::sort(keyed.begin(), keyed.end(),
+                  [](const Quantity* a, const Quantity* b) { return a->control.key < b->control.key; });
+        return keyed;
+    }();
     return controlled;
 }
 
-std::string WindowControls::quantity_name(int value_index, int engine) const {
-    const ControlledValue& value = values()[value_index];
-    if (!value.per_engine || engine == 0) return value.quantity;
-    return std::string(value.quantity) + "_" + std::to_string(engine);
+// The chosen value's quantity: for one engine (1 to 4) of a quantity of
+// every engine, that engine's own.
+Quantity WindowControls::chosen(int value_index, int engine) const {
+    const Quantity& value = *values()[value_index];
+    if (!value.every_engine || engine == 0) return value;
+    return *find_quantity(value.name + "_" + std::to_string(engine));
 }
 
 void WindowControls::change(double steps, bool to_zero) {
-    auto quantity = find_quantity(quantity_name(selected_, engine_));
-    const double now = quantity->read(panel_);
-    const double next = to_zero ? 0.0 : std::max(0.0, now + steps * values()[selected_].step);
-    quantity->write(panel_, next);
+    const Quantity quantity = chosen(selected_, engine_);
+    const double now = quantity.read(panel_);
+    const double next = to_zero ? 0.0 : std::max(0.0, now + steps * values()[selected_]->control.step);
+    quantity.write(panel_, next);
 }
 
 bool WindowControls::key(unsigned virtual_key) {
@@ -76,16 +75,17 @@ bool WindowControls::key(unsigned virtual_key) {
 std::vector<std::string> WindowControls::lines() const {
     std::vector<std::string> lines;
     for (int i = 0; i < static_cast<int>(values().size()); ++i) {
-        const ControlledValue& value = values()[i];
+        const Quantity& value = *values()[i];
         std::string line = (i == selected_ ? ">" : " ") + std::to_string(i + 1) + " ";
-        std::string label = value.label;
-        if (value.per_engine) label += engine_ == 0 ? " (all)" : " (eng " + std::to_string(engine_) + ")";
+        std::string label = value.control.label;
+        if (value.every_engine) label += engine_ == 0 ? " (all)" : " (eng " + std::to_string(engine_) + ")";
         label.resize(18, ' ');
         line += label;
-        const int engines = value.per_engine ? 4 : 1;
-        for (int e = 1; e <= engines; ++e) {
-            auto quantity = find_quantity(value.per_engine ? quantity_name(i, e) : value.quantity);
-            line += format(value.format, quantity->read(panel_)) + " ";
+        if (value.every_engine) {
+            for (int e = 1; e <= gauge::kEngineCount; ++e)
+                line += format(value.control.format, chosen(i, e).read(panel_)) + " ";
+        } else {
+            line += format(value.control.format, value.read(panel_)) + " ";
         }
         line += value.unit;
         lines.push_back(line);

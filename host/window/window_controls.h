@@ -5,7 +5,8 @@
 // Keys (virtual-key codes of the Windows keyboard):
 //   1 to 8        choose the value to change: 1 airspeed, 2 Mach, 3 maximum
 //                 speed, 4 command speed, 5 N1, 6 N2, 7 fuel flow, 8 fuel
-//   Up / Down     raise / lower the chosen value by its step
+//                 (the quantity table's window keys, quantities.h)
+//   Up / Down     raise / lower the chosen value by its step (the table's)
 //   Page Up/Down  raise / lower it by ten steps
 //   Home          set it to 0
 //   E             for N1, N2 and fuel flow: all engines, then engine 1 to 4
@@ -17,24 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "quantities.h"
+
 namespace host {
 
 class Panel;
-
-struct ControlledValue {
-    const char* label;
-    const char* quantity;  // the quantity for all engines, or the only one
-    bool per_engine;       // quantity_1 .. quantity_4 name the engines
-    double step;
-    const char* format;    // printf format of one value
-    const char* unit;
-};
 
 class WindowControls {
 public:
     explicit WindowControls(Panel& panel) : panel_(panel) {}
 
-    static const std::vector<ControlledValue>& values();
+    // The quantities the keys choose, in the order of their keys.
+    static const std::vector<const Quantity*>& values();
 
     // Handles a key; false when the key means nothing here.
     bool key(unsigned virtual_key);
@@ -49,7 +44,7 @@ public:
 
 private:
     void change(double steps, bool to_zero = false);
-    std::string quantity_name(int value_index, int engine) const;
+    Quantity chosen(int value_index, int engine) const;
 
     Panel& panel_;
     int selected_ = 0;

@@ -1,5 +1,5 @@
-// The feed map: its file format, its errors, the default map and the
-// maximum speed it computes; the answers read as numbers; property paths.
+// The feed map: its file format, its errors, the quantities it is handed and
+// the maximum speed it computes; the answers read as numbers; property paths.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "feed_error.h"
 #include "feed_map.h"
 #include "property_path.h"
+#include "usual_feed.h"
 
 namespace {
 
@@ -20,59 +21,38 @@ using live::FeedMap;
 
 std::string error_of(const std::string& text) {
     try {
-        live::parse_feed_map(text, "my.map");
+        test_support::parse_usual_feed_map(text, "my.map");
     } catch (const FeedError& error) {
         return error.what();
     }
     return "(no error)";
 }
 
-TEST(FeedMap, DefaultMapFeedsFlightGearsUsualProperties) {
-    const FeedMap& map = live::default_feed_map();
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"airspeed", "/velocities/airspeed-kt"},
-        {"mach", "/velocities/mach"},
-        {"command_speed", "/autopilot/settings/target-speed-kt"},
-        {"n1_1", "/engines/engine[0]/n1"},
-        {"n1_2", "/engines/engine[1]/n1"},
-        {"n1_3", "/engines/engine[2]/n1"},
-        {"n1_4", "/engines/engine[3]/n1"},
-        {"n2_1", "/engines/engine[0]/n2"},
-        {"n2_2", "/engines/engine[1]/n2"},
-        {"n2_3", "/engines/engine[2]/n2"},
-        {"n2_4", "/engines/engine[3]/n2"},
-        {"fuel_flow_1", "/engines/engine[0]/fuel-flow_pph"},
-        {"fuel_flow_2", "/engines/engine[1]/fuel-flow_pph"},
-        {"fuel_flow_3", "/engines/engine[2]/fuel-flow_pph"},
-        {"fuel_flow_4", "/engines/engine[3]/fuel-flow_pph"},
-        {"fuel", "/consumables/fuel/total-fuel-lbs"},
-    };
-    ASSERT_EQ(map.lines.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(map.lines[i].quantity, expected[i].first);
-        EXPECT_EQ(map.lines[i].path, expected[i].second);
-        EXPECT_EQ(map.lines[i].factor, 1.0) << expected[i].first;
+// The reader knows no quantity of its own: it feeds those its caller
+// hands it, and the usual map feeds each from its usual property.
+TEST(FeedMap, FeedsTheQuantitiesItIsHanded) {
+    const live::FeedableQuantities two = {{"fuel", "/consumables/fuel/total-fuel-lbs"}, {"n2_3", "/engines/engine[2]/n2"}};
+    const FeedMap usual = live::usual_feed_map(two);
+    ASSERT_EQ(usual.lines.size(), 2u);
+    for (std::size_t i = 0; i < two.size(); ++i) {
+        EXPECT_EQ(usual.lines[i].quantity, two[i].name);
+        EXPECT_EQ(usual.lines[i].path, two[i].usual_path);
+        EXPECT_EQ(usual.lines[i].factor, 1.0);
     }
-    EXPECT_EQ(map.vmo_knots, 340.0);
-    EXPECT_EQ(map.mmo, 0.82);
-}
+    EXPECT_EQ(usual.vmo_knots, 340.0);
+    EXPECT_EQ(usual.mmo, 0.82);
 
-// The documented example map in examples/ is the built-in default.
-TEST(FeedMap, ExampleMapIsTheDefault) {
-    const FeedMap example = live::read_feed_map(std::string(TEST_SOURCE_DIR) + "/examples/flightgear.feedmap");
-    const FeedMap& map = live::default_feed_map();
-    ASSERT_EQ(example.lines.size(), map.lines.size());
-    for (std::size_t i = 0; i < map.lines.size(); ++i) {
-        EXPECT_EQ(example.lines[i].quantity, map.lines[i].quantity);
-        EXPECT_EQ(example.lines[i].path, map.lines[i].path);
-        EXPECT_EQ(example.lines[i].factor, map.lines[i].factor);
+    EXPECT_EQ(live::parse_feed_map("n2_3 /engines/engine[0]/n2 2\n", "two.map", two).lines.at(0).factor, 2.0);
+    try {
+        live::parse_feed_map("fuel /consumables/fuel/total-fuel-lbs\nairspeed /velocities/airspeed-kt\n", "two.map", two);
+        ADD_FAILURE() << "no error";
+    } catch (const FeedError& error) {
+        EXPECT_STREQ(error.what(), "two.map:2: 'airspeed' is not a quantity the feed sets (fuel, n2_3, vmo, mmo)");
     }
-    EXPECT_EQ(example.vmo_knots, map.vmo_knots);
-    EXPECT_EQ(example.mmo, map.mmo);
 }
 
 TEST(FeedMap, ReadsQuantitiesFactorsLimitsAndComments) {
-    const FeedMap map = live::parse_feed_map(
+    const FeedMap map = test_support::parse_usual_feed_map(
         "# my aircraft\r\n"
         "\n"
         "  airspeed\t/instrumentation/airspeed-indicator/indicated-speed-kt   # as the pilot sees it\r\n"
@@ -140,7 +120,7 @@ TEST(FeedMap, MalformedLinesNameTheFileTheLineAndTheReason) {
 // Editors on Windows may write a byte-order mark at the start and CR LF
 // line ends.
 TEST(FeedMap, AByteOrderMarkAtTheStartIsSkipped) {
-    const FeedMap map = live::parse_feed_map("\xEF\xBB\xBF" "airspeed /velocities/airspeed-kt\r\nvmo 350\r\n", "my.map");
+    const FeedMap map = test_support::parse_usual_feed_map("\xEF\xBB\xBF" "airspeed /velocities/airspeed-kt\r\nvmo 350\r\n", "my.map");
     ASSERT_EQ(map.lines.size(), 1u);
     EXPECT_EQ(map.lines[0].quantity, "airspeed");
     EXPECT_EQ(map.vmo_knots, 350.0);
@@ -155,14 +135,14 @@ TEST(FeedMap, FileIsReadOrItsAbsenceNamed) {
     const std::string path = "feed_map_test.map";
     std::ofstream(path, std::ios::binary) << "fuel /consumables/fuel/total-fuel-lbs\nvmo abc\n";
     try {
-        live::read_feed_map(path);
+        live::read_feed_map(path, test_support::usual_feedables());
         ADD_FAILURE() << "no error";
     } catch (const FeedError& error) {
         EXPECT_STREQ(error.what(), "feed_map_test.map:2: vmo: 'abc' is not a number above 0");
     }
     std::remove(path.c_str());
     try {
-        live::read_feed_map(path);
+        live::read_feed_map(path, test_support::usual_feedables());
         ADD_FAILURE() << "no error";
     } catch (const FeedError& error) {
         EXPECT_STREQ(error.what(), "feed_map_test.map: cannot open the feed map");
@@ -170,8 +150,8 @@ TEST(FeedMap, FileIsReadOrItsAbsenceNamed) {
 }
 
 TEST(FeedMap, MaxSpeedIsTheLowerOfVmoAndMmoAtTheMachNumber) {
-    const FeedMap& usual = live::default_feed_map();  // 340 kt, 0.82
-    const FeedMap own = live::parse_feed_map("airspeed /velocities/airspeed-kt\nvmo 360\nmmo 0.6\n", "own.map");
+    const FeedMap& usual = test_support::usual_feed_map();  // 340 kt, 0.82
+    const FeedMap own = test_support::parse_usual_feed_map("airspeed /velocities/airspeed-kt\nvmo 360\nmmo 0.6\n", "own.map");
     const struct {
         const FeedMap& map;
         double airspeed, mach, expected;

@@ -6,6 +6,7 @@
 
 #include "feed_map.h"
 #include "feed_values.h"
+#include "usual_feed.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using live::PropertyWarning;
 
 // airspeed, mach and fuel flow (in gallons an hour times 6.7).
 FeedValues three_values() {
-    return FeedValues(live::parse_feed_map("airspeed /velocities/airspeed-kt\n"
+    return FeedValues(test_support::parse_usual_feed_map("airspeed /velocities/airspeed-kt\n"
                                            "mach /velocities/mach\n"
                                            "fuel_flow_1 /engines/engine[0]/fuel-flow-gph 6.7\n",
                                            "test.map"));
@@ -38,7 +39,7 @@ TEST(FeedValues, AppliesFactorsAndComputesTheMaxSpeed) {
     EXPECT_EQ(all.back().value, 0.82 * 280.0 / 0.7);
 
     // The map's own limits make the maximum speed, not the usual ones.
-    FeedValues own(live::parse_feed_map("airspeed /velocities/airspeed-kt\nmach /velocities/mach\nvmo 400\nmmo 0.6\n",
+    FeedValues own(test_support::parse_usual_feed_map("airspeed /velocities/airspeed-kt\nmach /velocities/mach\nvmo 400\nmmo 0.6\n",
                                         "own.map"));
     own.apply({"280", "0.7"});
     EXPECT_EQ(own.values().back().value, 0.6 * 280.0 / 0.7);

@@ -18,6 +18,7 @@
 #include "flightgear.h"
 #include "live_feed.h"
 #include "property_client.h"
+#include "usual_feed.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ private:
 };
 
 TEST_F(FlightGear, ReadsTheAirspeedAndSetsTheTargetSpeed) {
-    live::LiveFeed feed(endpoint(), live::default_feed_map());
+    live::LiveFeed feed(endpoint(), test_support::usual_feed_map());
     feed.start();
     feed.set("command_speed", 237.0);
 
@@ -94,7 +95,7 @@ TEST_F(FlightGear, ReadsTheAirspeedAndSetsTheTargetSpeed) {
 }
 
 TEST_F(FlightGear, DefaultMapFindsEveryQuantityOnTheFourjet) {
-    live::LiveFeed feed(endpoint(), live::default_feed_map());
+    live::LiveFeed feed(endpoint(), test_support::usual_feed_map());
     feed.start();
     feed.set("command_speed", 250.0);  // empty until someone sets it
     live::FeedCycle last;
@@ -114,7 +115,7 @@ TEST_F(FlightGear, DefaultMapFindsEveryQuantityOnTheFourjet) {
     EXPECT_LE(*value_of(last, "fuel"), 15000.0);
     const double airspeed = *value_of(last, "airspeed");
     const double mach = *value_of(last, "mach");
-    EXPECT_EQ(*value_of(last, "max_speed"), live::default_feed_map().max_speed(airspeed, mach));
+    EXPECT_EQ(*value_of(last, "max_speed"), test_support::usual_feed_map().max_speed(airspeed, mach));
 }
 
 // Throttles forward on all four engines: N1, N2 and fuel flow climb through
@@ -137,7 +138,7 @@ TEST_F(FlightGear, ThrottleRunSpoolsUpAllFourEngines) {
         return true;
     };
 
-    live::LiveFeed feed(endpoint(), live::default_feed_map());
+    live::LiveFeed feed(endpoint(), test_support::usual_feed_map());
     feed.start();
     for (const std::string& throttle : throttles) controls.set(throttle, "0.6");
     fly(feed, 30s, [&](const live::FeedCycle& cycle) {
@@ -222,7 +223,7 @@ TEST_F(FlightGear, FuelFlowRisesWithN1AtEachStepOfTheThrottles) {
 // own, "nan" included: the feed drops it and warns, and the gauge keeps its
 // value. A path that does not exist answers nothing and warns once.
 TEST_F(FlightGear, BadAndMissingPropertiesWarnAndKeepTheirValues) {
-    live::LiveFeed feed(endpoint(), live::parse_feed_map("command_speed /autopilot/settings/target-speed-kt\n"
+    live::LiveFeed feed(endpoint(), test_support::parse_usual_feed_map("command_speed /autopilot/settings/target-speed-kt\n"
                                                          "airspeed /velocities/no-such-speed-kt\n",
                                                          "test.map"));
     feed.start();

@@ -12,6 +12,7 @@
 #include "live_feed.h"
 #include "property_client.h"
 #include "stand_in_server.h"
+#include "usual_feed.h"
 
 namespace {
 
@@ -347,7 +348,7 @@ protected:
 };
 
 TEST_F(Feed, DefaultMapGivesEveryQuantityAndTheMaxSpeed) {
-    live::LiveFeed feed(endpoint(), live::default_feed_map(), quick());
+    live::LiveFeed feed(endpoint(), test_support::usual_feed_map(), quick());
     feed.start();
     live::FeedCycle last;
     const auto events = cycles_until(feed, [&](const live::FeedCycle& cycle) {
@@ -365,7 +366,7 @@ TEST_F(Feed, DefaultMapGivesEveryQuantityAndTheMaxSpeed) {
 }
 
 TEST_F(Feed, LostFeedHoldsTheValuesAndSaysSoThenResumes) {
-    live::LiveFeed feed(endpoint(), live::default_feed_map(), quick());
+    live::LiveFeed feed(endpoint(), test_support::usual_feed_map(), quick());
     feed.start();
     cycles_until(feed, [](const live::FeedCycle& cycle) { return cycle.fresh; });
     server.reset_clients();
@@ -388,7 +389,7 @@ TEST_F(Feed, CommandSpeedSetByTheHostReachesTheServerAndDoesNotFlickBack) {
     // Answers a while after each request, with the values of that moment:
     // rounds asked before the set still carry the old command speed.
     server.set_answer_delay(150ms);
-    live::LiveFeed feed(endpoint(), live::default_feed_map(), quick());
+    live::LiveFeed feed(endpoint(), test_support::usual_feed_map(), quick());
     feed.start();
     cycles_until(feed, [](const live::FeedCycle& cycle) { return cycle.fresh; });
     feed.set("command_speed", 251.0);
@@ -412,7 +413,7 @@ TEST_F(Feed, CommandSpeedIsSentInThePropertysUnit) {
         SCOPED_TRACE(c.factor);
         server.set_property("/autopilot/settings/target-speed-kt", "100");
         live::LiveFeed feed(endpoint(),
-                            live::parse_feed_map(std::string("command_speed /autopilot/settings/target-speed-kt ") +
+                            test_support::parse_usual_feed_map(std::string("command_speed /autopilot/settings/target-speed-kt ") +
                                                      c.factor + "\nairspeed /velocities/airspeed-kt\n",
                                                  "test.map"),
                             quick());
@@ -430,7 +431,7 @@ TEST_F(Feed, CommandSpeedIsSentInThePropertysUnit) {
 }
 
 TEST_F(Feed, BadAnswersWarnOnceAndNeverReachTheValues) {
-    live::LiveFeed feed(endpoint(), live::default_feed_map(), quick());
+    live::LiveFeed feed(endpoint(), test_support::usual_feed_map(), quick());
     feed.start();
     cycles_until(feed, [](const live::FeedCycle& cycle) { return cycle.fresh; });
     server.set_property("/engines/engine[2]/n1", "nan");

@@ -1,21 +1,26 @@
 // The live session on the stand-in property server, for what FlightGear
 // cannot be made to do on demand: a link lost during the start, answers
-// full of control bytes, a flight in which no answer is a usable number.
+// full of control bytes, a flight in which no answer is a usable number, a
+// number too large for the panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fed_quantities.h"
 #include "feed_error.h"
+#include "file_reader.h"
 #include "flight_script.h"
 #include "live_session.h"
 #include "panel.h"
 #include "panel_layout.h"
+#include "quantities.h"
 #include "stand_in_server.h"
 
 namespace {
@@ -34,7 +39,7 @@ protected:
     host::LiveSessionOptions options() {
         host::LiveSessionOptions options;
         options.endpoint = live::parse_endpoint(server.endpoint());
-        options.map = live::parse_feed_map("airspeed /velocities/airspeed-kt\nmach /velocities/mach\n", "test.map");
+        options.map = host::parse_feed_map("airspeed /velocities/airspeed-kt\nmach /velocities/mach\n", "test.map");
         options.client.reconnect_interval = 100ms;
         options.client.answer_timeout = 300ms;
         options.tell = [this](const std::string& message) { told.push_back(message); };
@@ -140,6 +145,48 @@ TEST_F(SessionOnStandIn, AFlightWithoutAUsableValueSaysSo) {
     const long rounds = session.fresh_rounds();
     cycles_until(session, [&] { return session.fresh_rounds() >= rounds + 3; });
     EXPECT_NO_THROW(session.check_delivered());
+}
+
+// A number the feed gives that its quantity's tokens cannot hold (N1 1e307
+// would be 163.84 x 1e307 in the token) is dropped like an answer that is no
+// finite number: the quantity keeps its value, one warning says so (again
+// only once the value has fitted in between), and the recording holds
+// nothing its replay would refuse.
+TEST_F(SessionOnStandIn, ANumberTooLargeForItsTokensIsDroppedWithOneWarning) {
+    const std::string recording = "too_large.flight";
+    server.set_property("/engines/engine[0]/n1", "50");
+    host::LiveSessionOptions with_n1 = options();
+    with_n1.map = host::parse_feed_map("airspeed /velocities/airspeed-kt\nn1_1 /engines/engine[0]/n1\n", "test.map");
+    with_n1.record_path = recording;
+    host::LiveSession session(layout, with_n1);
+    session.start(script);
+    const auto n1 = host::find_quantity("n1_1");
+    const auto rounds_go_by = [&] {
+        const long rounds = session.fresh_rounds();
+        cycles_until(session, [&] { return session.fresh_rounds() >= rounds + 4; });
+    };
+    rounds_go_by();
+    EXPECT_DOUBLE_EQ(n1->read(panel), 50.0);
+
+    const std::string warning = "feed: n1_1 1e+307 is too large: its token would hold 163.84 x 1e+307, beyond the "
+                                "largest number (1.8e308): dropped (n1_1 keeps its value)";
+    server.set_property("/engines/engine[0]/n1", "1e307");
+    rounds_go_by();
+    EXPECT_DOUBLE_EQ(n1->read(panel), 50.0);
+    EXPECT_EQ(told, std::vector<std::string>{warning});
+    server.set_property("/engines/engine[0]/n1", "60");
+    rounds_go_by();
+    EXPECT_DOUBLE_EQ(n1->read(panel), 60.0);
+    server.set_property("/engines/engine[0]/n1", "1e307");
+    rounds_go_by();
+    EXPECT_DOUBLE_EQ(n1->read(panel), 60.0);
+    EXPECT_EQ(told, (std::vector<std::string>{warning, warning}));
+
+    session.finish();
+    const auto text = host::read_file_bytes(recording);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NO_THROW(host::parse_flight_script(text->bytes, recording)) << text->bytes;
+    std::remove(recording.c_str());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cycle_pacer.h"
+#include "fed_quantities.h"
 #include "flight_runner.h"
 #include "flight_script.h"
 #include "flightgear.h"
@@ -34,7 +35,7 @@ protected:
         ASSERT_FALSE(where.empty());
         host::LiveSessionOptions options;
         options.endpoint = live::parse_endpoint(where);
-        options.map = live::default_feed_map();
+        options.map = host::default_feed_map();
         options.tell = [this](const std::string& message) { messages.push_back(message); };
         session.emplace(layout, options);
         const host::FlightScript script = host::parse_flight_script("place Corvane.gau:Corvane\n", "live.flight");
