@@ -5,9 +5,8 @@
 
 namespace host {
 
-Gauge::Gauge(Panel& panel, std::shared_ptr<ModuleLibrary> library, gauge::GaugeHeader& header,
-             Placement placement)
-    : panel_(panel), library_(std::move(library)), header_(header), name_(header.name), placement_(placement) {
+Gauge::Gauge(Panel& panel, std::shared_ptr<ModuleLibrary> library, gauge::GaugeHeader& header)
+    : panel_(panel), library_(std::move(library)), header_(header), name_(header.name) {
     if (header.version != gauge::kGaugeHeaderVersion)
         throw HostError(library_->path() + ": gauge \"" + name_ + "\" has header version " +
                         std::to_string(header.version) + ", not " + std::to_string(gauge::kGaugeHeaderVersion));

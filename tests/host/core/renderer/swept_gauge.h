@@ -41,9 +41,10 @@ inline ::testing::AssertionResult same_pixels(const host::Canvas& fast, const ho
 class SweptGauge {
 public:
     SweptGauge(const std::string& gauge_name, int zoom)
-        : panel_(std::make_unique<host::Panel>()),
-          gauge_(&panel_->place(module_path(gauge_name), gauge_name, {0, 0, zoom})),
-          zoom_(zoom) {}
+        : panel_(std::make_unique<host::Panel>()), gauge_(&panel_->place(module_path(gauge_name), gauge_name)),
+          zoom_(zoom) {
+        gauge_->set_draw_zoom(zoom);
+    }
 
     host::Panel& panel() { return *panel_; }
     host::Gauge& gauge() { return *gauge_; }
