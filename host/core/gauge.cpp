@@ -54,12 +54,12 @@ void Gauge::start() {
     draw();
 }
 
-bool Gauge::click(int x, int y) {
-    if (!mouse_areas_ || !mouse_areas_->registered) return false;
+const MouseNode* Gauge::click(int x, int y) {
+    if (!mouse_areas_ || !mouse_areas_->registered) return nullptr;
     const MouseNode* area = mouse_areas_->area_at(x, y);
-    if (!area) return false;
+    if (!area) return nullptr;
     run("mouse handler", [&] { area->row->handler(static_cast<gauge::u32>(x), static_cast<gauge::u32>(y)); });
-    return true;
+    return area;
 }
 
 std::optional<std::pair<int, int>> Gauge::bitmap_size() const {

@@ -45,8 +45,8 @@ public:
     void start();
 
     // Calls the handler of the innermost registered area at gauge pixel
-    // (x, y); returns false when no registered area is there.
-    bool click(int x, int y);
+    // (x, y) and returns that area; nothing when no registered area is there.
+    const MouseNode* click(int x, int y);
 
     // The size of the gauge's background bitmap (its size in pixels at
     // zoom 1), read from the module's static element records and resources
