@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,32 +62,49 @@ inline bool file_exists(const std::string& path) {
 
 inline void remove_file(const std::string& path) { DeleteFileW(wide_path(path).c_str()); }
 
-// Removes a folder and all it holds, as a test's earlier run left it.
-inline void remove_tree(const std::string& folder) {
+// The names of what a folder holds, files and folders alike ("." and ".."
+// left out); none when it cannot be read.
+inline std::vector<std::string> folder_entries(const std::string& folder) {
+    std::vector<std::string> names;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(wide_path(folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::string path = folder + "\\" + utf8(name);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                remove_tree(path);
-            else
-                DeleteFileW(wide_path(path).c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(utf8(name));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+inline bool is_folder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(wide_path(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Removes a folder and all it holds, as a test's earlier run left it (read-only
+// files too).
+inline void remove_tree(const std::string& folder) {
+    for (const std::string& name : folder_entries(folder)) {
+        const std::string path = folder + "\\" + name;
+        SetFileAttributesW(wide_path(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (is_folder(path))
+            remove_tree(path);
+        else
+            DeleteFileW(wide_path(path).c_str());
     }
     RemoveDirectoryW(wide_path(folder).c_str());
 }
 
 inline bool make_folder(const std::string& path) { return CreateDirectoryW(wide_path(path).c_str(), nullptr); }
 
-inline std::string read_bytes(const std::string& path) {
-    std::string bytes;
+// The whole file's bytes, or nothing when it cannot be opened (no such
+// file, a folder, held without sharing).
+inline std::optional<std::string> read_file(const std::string& path) {
     HANDLE file = CreateFileW(wide_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
     char chunk[1 << 16];
     DWORD got = 0;
     while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
@@ -94,13 +112,18 @@ inline std::string read_bytes(const std::string& path) {
     return bytes;
 }
 
-inline void write_bytes(const std::string& path, const std::string& bytes) {
+// The same, empty when it cannot be opened.
+inline std::string read_bytes(const std::string& path) { return read_file(path).value_or(""); }
+
+// Writes the file afresh; whether all of it was written.
+inline bool write_bytes(const std::string& path, const std::string& bytes) {
     HANDLE file = CreateFileW(wide_path(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    const bool wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                       written == bytes.size();
+    return CloseHandle(file) && wrote;
 }
 
 // panelhost.exe started with the arguments (a command line in UTF-8,
