@@ -260,8 +260,8 @@ public:
         std::lock_guard lock(client_.mutex_);
         auto& queue = client_.pending_sets_;
         for (auto pending = unconfirmed_.rbegin(); pending != unconfirmed_.rend(); ++pending) {
-            const bool newer_queued = std::any_of(queue.begin(), queue.end(),
-                                                  [&](const PendingSet& queued) { return queued.path == pending->path; });
+            const bool newer_queued =
+                std::any_of(queue.begin(), queue.end(), [&](const PendingSet& queued) { return queued.path == pending->path; });
             if (!newer_queued) queue.push_front(*pending);
         }
     }
