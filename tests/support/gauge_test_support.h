@@ -9,12 +9,9 @@
 
 #include "meanings.h"
 #include "panel.h"
+#include "test_paths.h"
 
 namespace test_support {
-
-// Path of a built file in dist/ (the test programs run under Wine).
-inline std::string dist_path(const std::string& file) { return std::string(GAUGE_DIST_DIR) + "/" + file; }
-inline std::string source_path(const std::string& file) { return std::string(TEST_SOURCE_DIR) + "/" + file; }
 
 inline const char* const kCorvane = "Corvane";
 inline const char* const kBrisolt = "Brisolt";
