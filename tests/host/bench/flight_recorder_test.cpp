@@ -17,6 +17,7 @@
 #include "flight_recorder.h"
 #include "flight_script.h"
 #include "gauge_test_support.h"
+#include "number_text.h"
 #include "panelhost_process.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // name the file, the line and what is wrong.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cstring>
 
 #include "flight_script.h"
+#include "number_text.h"
 #include "panel.h"
 
 using host::FlightScript;

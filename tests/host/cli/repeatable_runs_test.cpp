@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "meanings.h"
 #include "panelhost_process.h"
 
 namespace {
