@@ -1,9 +1,10 @@
 #include "flight_recorder.h"
 
-#include <charconv>
 #include <cstring>
 
 #include "failures.h"
+#include "number_text.h"
+#include "path_names.h"
 
 namespace host {
 
@@ -15,18 +16,10 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 
 }  // namespace
 
-std::string FlightRecorder::number_text(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 std::string FlightRecorder::place_line(const Step& place) {
-    const std::size_t slash = place.module.find_last_of("/\\:");
-    std::string line = "place " + (slash == std::string::npos ? place.module : place.module.substr(slash + 1)) + ":" +
-                       place.gauge;
+    std::string line = "place " + file_name(place.module) + ":" + place.gauge;
     if (place.x) line += " at " + std::to_string(*place.x) + " " + std::to_string(*place.y);
-    if (place.width_mm) line += " width " + number_text(*place.width_mm);
+    if (place.width_mm) line += " width " + shortest_decimal(*place.width_mm);
     if (place.zoom) line += " zoom " + std::to_string(*place.zoom);
     return line;
 }
@@ -65,7 +58,7 @@ void FlightRecorder::record(UpdateKind kind, const std::vector<NamedValue>& valu
             written->value = value.value;
         else
             written_.push_back(value);
-        set += " " + value.quantity + " " + number_text(value.value);
+        set += " " + value.quantity + " " + shortest_decimal(value.value);
     }
     if (!set.empty()) text += "set" + set + "\n";
     if (kind == UpdateKind::kStart) {

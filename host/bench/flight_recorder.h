@@ -62,8 +62,6 @@ public:
 
     // The script line of a place step (module by file name alone).
     static std::string place_line(const Step& place);
-    // The shortest text that reads back as the same double.
-    static std::string number_text(double value);
 
 private:
     void write_comments(const std::vector<std::string>& comments);

@@ -15,6 +15,12 @@ namespace {
 
 int scaled(int pixels, double scale) { return static_cast<int>(std::lround(pixels * scale)); }
 
+// The renderer zooms by whole numbers: a gauge is drawn at the next whole
+// zoom up from its scale (a hair above a whole number counts as that
+// number), and its picture scaled down to the placed size when the panel is
+// composed.
+double whole_zoom(double scale) { return std::max(1.0, std::ceil(scale - 1e-9)); }
+
 }  // namespace
 
 Gauge& PanelLayout::place(const std::string& module_path, const std::string& gauge_name, std::optional<int> x,
@@ -38,13 +44,7 @@ Gauge& PanelLayout::place(const std::string& module_path, const std::string& gau
         slot.scale = (width_mm && default_mm > 0) ? *width_mm / default_mm : 1.0;
     }
     check_size(slot);
-    // The renderer zooms by whole numbers: draw at the next whole zoom up and
-    // scale the picture down to the placed size when composing the panel.
-    Placement placement;
-    placement.x = x.value_or(0);
-    placement.y = y.value_or(0);
-    placement.scale = std::max(1, static_cast<int>(std::ceil(slot.scale - 1e-9)));
-    gauge.set_placement(placement);
+    gauge.set_draw_zoom(static_cast<int>(whole_zoom(slot.scale)));
     slots_.push_back(slot);
     return gauge;
 }
@@ -54,12 +54,12 @@ void PanelLayout::check_size(const LayoutSlot& slot) {
     const auto bitmap = gauge.bitmap_size();
     if (!bitmap) return;
     const auto [width, height] = *bitmap;
-    const double whole_zoom = std::max(1.0, std::ceil(slot.scale - 1e-9));
+    const double drawn_zoom = whole_zoom(slot.scale);
     char width_text[32];
     std::snprintf(width_text, sizeof width_text, "%g", slot.width_mm);
-    const std::string zoom_text = std::to_string(static_cast<long long>(std::min(whole_zoom, 1e15)));
-    check_picture_size(std::llround(std::min(width * whole_zoom, 1e15)), std::llround(std::min(height * whole_zoom, 1e15)),
-                       gauge.name() + (whole_zoom == slot.scale ? " at zoom " + zoom_text
+    const std::string zoom_text = std::to_string(static_cast<long long>(std::min(drawn_zoom, 1e15)));
+    check_picture_size(std::llround(std::min(width * drawn_zoom, 1e15)), std::llround(std::min(height * drawn_zoom, 1e15)),
+                       gauge.name() + (drawn_zoom == slot.scale ? " at zoom " + zoom_text
                                                                 : std::string(" at width ") + width_text +
                                                                       " mm (drawn at zoom " + zoom_text + ")"));
     // Where the gauge will stand: at its position, or right of the one before.
@@ -81,10 +81,6 @@ void PanelLayout::arrange() {
         if (!slot.x) {
             slot.x = next_x;
             slot.y = top;
-            Placement placement = slot.gauge->placement();
-            placement.x = *slot.x;
-            placement.y = *slot.y;
-            slot.gauge->set_placement(placement);
         }
         const PanelRect area = rect(slot);
         next_x = area.x + area.width + kGap;
@@ -138,11 +134,7 @@ namespace host {
 void PanelLayout::set_zoom(int zoom) {
     if (zoom < 1) throw HostError("panel: zoom " + std::to_string(zoom) + " is not a whole number of 1 or more");
     zoom_ = zoom;
-    for (const auto& slot : slots_) {
-        Placement placement = slot.gauge->placement();
-        placement.scale = std::max(1, static_cast<int>(std::ceil(slot.scale * zoom - 1e-9)));
-        slot.gauge->set_placement(placement);
-    }
+    for (const auto& slot : slots_) slot.gauge->set_draw_zoom(static_cast<int>(whole_zoom(slot.scale * zoom)));
 }
 
 PanelRect PanelLayout::drawn_rect(const LayoutSlot& slot) const {

@@ -30,6 +30,8 @@ constexpr Rgb kPanelColour = {52, 56, 60};
 // A rectangle of the panel, in panel pixels.
 using PanelRect = CanvasRect;
 
+// Where one gauge stands and how large it is drawn: the layout alone keeps
+// it; the gauge itself knows only the whole zoom its frames are drawn at.
 struct LayoutSlot {
     Gauge* gauge = nullptr;
     std::optional<int> x;  // panel pixels; unset until arrange() for an unpositioned gauge

@@ -220,12 +220,15 @@ std::string at_point(const Step& step) {
 
 void run_click(FlightRunner& runner, const Step& step) {
     Gauge& gauge = runner.panel().gauge(step.gauge);
-    const MouseNode* area = gauge.mouse_areas() ? gauge.mouse_areas()->area_at(*step.x, *step.y) : nullptr;
-    for (int i = 0; i < step.count; ++i)
-        if (!gauge.click(*step.x, *step.y))
+    const MouseNode* first = nullptr;
+    for (int i = 0; i < step.count; ++i) {
+        const MouseNode* area = gauge.click(*step.x, *step.y);
+        if (!area)
             throw HostError("click: " + step.gauge + " has no click area at (" + std::to_string(*step.x) + ", " +
                             std::to_string(*step.y) + ")");
-    runner.report("click " + at_point(step) + ": handler of row " + std::to_string(area->row_index + 1) + " called" +
+        if (!first) first = area;
+    }
+    runner.report("click " + at_point(step) + ": handler of row " + std::to_string(first->row_index + 1) + " called" +
                   (step.count > 1 ? " " + std::to_string(step.count) + " times" : ""));
 }
 

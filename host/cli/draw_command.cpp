@@ -12,6 +12,7 @@
 #include "module_folder.h"
 #include "panel.h"
 #include "panel_layout.h"
+#include "path_names.h"
 #include "settings_folder.h"
 #include "standard_streams.h"
 
@@ -19,21 +20,18 @@ namespace host {
 
 namespace {
 
-struct Placing {
-    std::string origin;  // the argument as written
-    std::string path;
-    std::string name;
-    std::optional<std::pair<std::string, std::string>> corner;
-};
+// A command-line argument as written, and as the words of a script step.
+using OptionStep = std::pair<std::string, std::vector<std::string>>;
 
 struct DrawSettings {
     std::optional<int> zoom;
     bool print_log = false;
     std::string modules;
     std::string settings_folder;
-    std::vector<Placing> placings;
-    // Each step option as written, and as the words of a script step.
-    std::vector<std::pair<std::string, std::vector<std::string>>> steps;
+    // Each module argument as its place step, and the first gauge's name.
+    std::vector<OptionStep> places;
+    std::string first_gauge;
+    std::vector<OptionStep> steps;
 };
 
 std::pair<std::string, std::string> split(const std::string& text, char separator, const std::string& what) {
@@ -42,29 +40,28 @@ std::pair<std::string, std::string> split(const std::string& text, char separato
     return {text.substr(0, at), text.substr(at + 1)};
 }
 
-// MODULE.gau[:GAUGE][@X,Y]; a drive letter's colon ("Z:/...") is part of the path.
-void add_placing(DrawSettings& settings, const std::string& argument) {
-    Placing placing;
-    placing.origin = argument;
+// MODULE.gau[:GAUGE][@X,Y] as the words of a place step (its zoom is added
+// once every option is read); a drive letter's colon ("Z:/...") is part of
+// the path.
+void add_place(DrawSettings& settings, const std::string& argument) {
     std::string text = argument;
+    std::optional<std::pair<std::string, std::string>> corner;
     if (const auto at = text.rfind('@'); at != std::string::npos) {
-        placing.corner = split(text.substr(at + 1), ',', argument);
+        corner = split(text.substr(at + 1), ',', argument);
         text.erase(at);
     }
+    std::string name;
     const auto colon = text.rfind(':');
     if (colon != std::string::npos && colon > 1 && text.find_first_of("/\\", colon) == std::string::npos) {
-        placing.name = text.substr(colon + 1);
+        name = text.substr(colon + 1);
         text.erase(colon);
     }
     if (text.empty()) throw HostError(argument + ": the module file is not named");
-    placing.path = text;
-    if (placing.name.empty()) {
-        const auto slash = text.find_last_of("/\\");
-        std::string file = slash == std::string::npos ? text : text.substr(slash + 1);
-        if (const auto dot = file.rfind('.'); dot != std::string::npos) file.erase(dot);
-        placing.name = file;
-    }
-    settings.placings.push_back(placing);
+    if (name.empty()) name = file_stem(text);
+    std::vector<std::string> words = {"place", text + ":" + name};
+    if (corner) words.insert(words.end(), {"at", corner->first, corner->second});
+    settings.places.emplace_back(argument, words);
+    if (settings.places.size() == 1) settings.first_gauge = name;
 }
 
 // [GAUGE:]X,Y as the words GAUGE X Y; GAUGE is left empty when not named,
@@ -144,16 +141,14 @@ const std::vector<Option<DrawSettings>>& draw_options() {
 FlightScript draw_script(const DrawSettings& settings) {
     FlightScript script;
     script.file = "command line";
-    for (const auto& placing : settings.placings) {
-        std::vector<std::string> words = {"place", placing.path + ":" + placing.name};
-        if (placing.corner) words.insert(words.end(), {"at", placing.corner->first, placing.corner->second});
+    for (auto [origin, words] : settings.places) {
         if (settings.zoom) words.insert(words.end(), {"zoom", std::to_string(*settings.zoom)});
-        script.origins.push_back(placing.origin);
+        script.origins.push_back(origin);
         append_step(script, words, static_cast<int>(script.origins.size()));
     }
     for (auto [origin, words] : settings.steps) {
         const bool at_gauge_point = words[0] == "click" || words[0] == "probe";
-        if (at_gauge_point && words[1].empty() && !settings.placings.empty()) words[1] = settings.placings.front().name;
+        if (at_gauge_point && words[1].empty()) words[1] = settings.first_gauge;
         script.origins.push_back(origin);
         append_step(script, words, static_cast<int>(script.origins.size()));
     }
@@ -172,8 +167,8 @@ std::string draw_help() {
 
 int draw(const std::vector<std::string>& arguments) {
     DrawSettings settings;
-    read_arguments<DrawSettings>("draw", arguments, draw_options(), settings, add_placing);
-    if (settings.placings.empty()) throw HostError("draw: no gauge module is named (panelhost --help)");
+    read_arguments<DrawSettings>("draw", arguments, draw_options(), settings, add_place);
+    if (settings.places.empty()) throw HostError("draw: no gauge module is named (panelhost --help)");
     if (settings.modules.empty()) settings.modules = program_folder();
     const FlightScript script = draw_script(settings);
 

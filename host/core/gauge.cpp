@@ -5,9 +5,8 @@
 
 namespace host {
 
-Gauge::Gauge(Panel& panel, std::shared_ptr<ModuleLibrary> library, gauge::GaugeHeader& header,
-             Placement placement)
-    : panel_(panel), library_(std::move(library)), header_(header), name_(header.name), placement_(placement) {
+Gauge::Gauge(Panel& panel, std::shared_ptr<ModuleLibrary> library, gauge::GaugeHeader& header)
+    : panel_(panel), library_(std::move(library)), header_(header), name_(header.name) {
     if (header.version != gauge::kGaugeHeaderVersion)
         throw HostError(library_->path() + ": gauge \"" + name_ + "\" has header version " +
                         std::to_string(header.version) + ", not " + std::to_string(gauge::kGaugeHeaderVersion));
@@ -55,12 +54,12 @@ void Gauge::start() {
     draw();
 }
 
-bool Gauge::click(int x, int y) {
-    if (!mouse_areas_ || !mouse_areas_->registered) return false;
+const MouseNode* Gauge::click(int x, int y) {
+    if (!mouse_areas_ || !mouse_areas_->registered) return nullptr;
     const MouseNode* area = mouse_areas_->area_at(x, y);
-    if (!area) return false;
+    if (!area) return nullptr;
     run("mouse handler", [&] { area->row->handler(static_cast<gauge::u32>(x), static_cast<gauge::u32>(y)); });
-    return true;
+    return area;
 }
 
 std::optional<std::pair<int, int>> Gauge::bitmap_size() const {

@@ -17,21 +17,18 @@ namespace host {
 
 class Panel;
 
-struct Placement {
-    int x = 0;         // top-left corner on the panel, in panel pixels
-    int y = 0;
-    int scale = 1;     // whole-number zoom of the gauge's pixels
-};
-
 class Gauge {
 public:
-    Gauge(Panel& panel, std::shared_ptr<ModuleLibrary> library, gauge::GaugeHeader& header, Placement placement);
+    Gauge(Panel& panel, std::shared_ptr<ModuleLibrary> library, gauge::GaugeHeader& header);
 
     const std::string& name() const { return name_; }
     gauge::GaugeHeader& header() const { return header_; }
     ModuleLibrary& library() const { return *library_; }
-    const Placement& placement() const { return placement_; }
-    void set_placement(Placement placement) { placement_ = placement; }
+    // The whole-number zoom its frames are drawn at (1 at first): each of
+    // the gauge's pixels becomes draw_zoom x draw_zoom pixels of its frame.
+    // Where the gauge stands on a panel is the panel layout's concern.
+    int draw_zoom() const { return draw_zoom_; }
+    void set_draw_zoom(int zoom) { draw_zoom_ = zoom; }
 
     // The gauge's routines, each run as the panel's current gauge. A service
     // misuse found during the routine is thrown as HostError after it returns.
@@ -48,8 +45,8 @@ public:
     void start();
 
     // Calls the handler of the innermost registered area at gauge pixel
-    // (x, y); returns false when no registered area is there.
-    bool click(int x, int y);
+    // (x, y) and returns that area; nothing when no registered area is there.
+    const MouseNode* click(int x, int y);
 
     // The size of the gauge's background bitmap (its size in pixels at
     // zoom 1), read from the module's static element records and resources
@@ -61,7 +58,7 @@ public:
     ElementTree& tree();
     MouseAreas* mouse_areas() { return mouse_areas_ ? &*mouse_areas_ : nullptr; }
     int draw_count() const { return draw_count_; }
-    // What the last plot_elements drew, at the placement's scale (empty
+    // What the last plot_elements drew, at the draw zoom (empty
     // before the first draw).
     const Canvas& frame() const { return frame_; }
     // Draws the frames, keeping what it needs to redraw only what changed.
@@ -82,7 +79,7 @@ private:
     std::shared_ptr<ModuleLibrary> library_;
     gauge::GaugeHeader& header_;
     std::string name_;
-    Placement placement_;
+    int draw_zoom_ = 1;
     std::optional<ElementTree> tree_;
     std::optional<MouseAreas> mouse_areas_;
     int draw_count_ = 0;

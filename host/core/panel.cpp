@@ -19,13 +19,13 @@ Panel::~Panel() {
     set_service_panel(nullptr);
 }
 
-Gauge& Panel::place(const std::string& module_path, const std::string& gauge_name, Placement placement) {
+Gauge& Panel::place(const std::string& module_path, const std::string& gauge_name) {
     for (auto& placed : gauges_)
         if (placed->name() == gauge_name)
             throw HostError(module_path + ": gauge \"" + gauge_name + "\" is already on the panel");
     auto& library = libraries_[module_path];
     if (!library) library = std::make_shared<ModuleLibrary>(module_path, panel_services_table());
-    gauges_.push_back(std::make_unique<Gauge>(*this, library, library->header(gauge_name), placement));
+    gauges_.push_back(std::make_unique<Gauge>(*this, library, library->header(gauge_name)));
     return *gauges_.back();
 }
 
@@ -109,7 +109,7 @@ void Panel::plot_elements(gauge::Element* root) {
     log_.add("plot_elements");
     gauge.count_draw();
     // Before install (or after kill) there is nothing to draw.
-    if (gauge.installed()) gauge.renderer().draw(gauge.frame_to_draw(), gauge.tree(), gauge.placement().scale);
+    if (gauge.installed()) gauge.renderer().draw(gauge.frame_to_draw(), gauge.tree(), gauge.draw_zoom());
 }
 
 void Panel::kill_elements(gauge::Element* root) {

@@ -22,8 +22,8 @@ public:
     Panel& operator=(const Panel&) = delete;
 
     // Loads a module file (or reuses it when already loaded) and places the
-    // gauge of that name on the panel.
-    Gauge& place(const std::string& module_path, const std::string& gauge_name, Placement placement = {});
+    // gauge of that name on the panel, drawn at zoom 1.
+    Gauge& place(const std::string& module_path, const std::string& gauge_name);
     Gauge& gauge(const std::string& gauge_name);
     std::vector<std::unique_ptr<Gauge>>& gauges() { return gauges_; }
 

@@ -1,22 +1,13 @@
 #include "live_feed.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "feed_error.h"
+#include "number_text.h"
 
 namespace live {
 
-namespace {
-
-// The shortest text that reads back as the same double.
-std::string number_text(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-}  // namespace
+using host::shortest_decimal;
 
 std::vector<std::string> LiveFeed::paths_of(const FeedMap& map) {
     std::vector<std::string> paths;
@@ -58,8 +49,8 @@ void LiveFeed::set(std::string_view quantity, double value) {
         if (lines[i].quantity != quantity) continue;
         const double property = value / lines[i].factor;
         if (!std::isfinite(property))
-            throw FeedError("cannot set " + std::string(quantity) + " to " + number_text(value) + ": not a finite number");
-        const std::uint64_t number = client_.set(lines[i].path, number_text(property));
+            throw FeedError("cannot set " + std::string(quantity) + " to " + shortest_decimal(value) + ": not a finite number");
+        const std::uint64_t number = client_.set(lines[i].path, shortest_decimal(property));
         held_until_[i] = number;
         values_.set(quantity, value);
         return;

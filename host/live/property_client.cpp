@@ -35,20 +35,27 @@ timeval timeval_of(std::chrono::milliseconds time) {
     return value;
 }
 
-// Waits up to `time` for the socket to be readable (and writable, when
-// `want_write`). Returns {readable, writable}; a socket error counts as
-// readable, so that the next recv reports it.
-std::pair<bool, bool> wait_socket(SOCKET socket, bool want_write, std::chrono::milliseconds time) {
+struct SocketState {
+    bool readable = false;
+    bool writable = false;
+    bool failed = false;  // the socket has an error (or select failed): the next call on it tells which
+};
+
+// Waits up to `time` for the socket to be readable (when `want_read`),
+// writable (when `want_write`), or to fail.
+SocketState wait_socket(SOCKET socket, bool want_read, bool want_write, std::chrono::milliseconds time) {
     fd_set readable, writable, failed;
     FD_ZERO(&readable);
     FD_ZERO(&writable);
     FD_ZERO(&failed);
-    FD_SET(socket, &readable);
-    FD_SET(socket, &failed);
+    if (want_read) FD_SET(socket, &readable);
     if (want_write) FD_SET(socket, &writable);
+    FD_SET(socket, &failed);
     timeval timeout = timeval_of(time);
-    if (select(0, &readable, want_write ? &writable : nullptr, &failed, &timeout) == SOCKET_ERROR) return {true, false};
-    return {FD_ISSET(socket, &readable) || FD_ISSET(socket, &failed), want_write && FD_ISSET(socket, &writable)};
+    if (select(0, want_read ? &readable : nullptr, want_write ? &writable : nullptr, &failed, &timeout) == SOCKET_ERROR)
+        return {.failed = true};
+    return {want_read && FD_ISSET(socket, &readable), want_write && FD_ISSET(socket, &writable),
+            FD_ISSET(socket, &failed) != 0};
 }
 
 }  // namespace
@@ -139,21 +146,15 @@ Socket PropertyClient::connect_socket(std::string& why) {
     // up for the whole connect timeout.
     const Clock::time_point deadline = Clock::now() + options_.connect_timeout;
     while (result == SOCKET_ERROR) {
-        fd_set writable, failed;
-        FD_ZERO(&writable);
-        FD_ZERO(&failed);
-        FD_SET(socket.get(), &writable);
-        FD_SET(socket.get(), &failed);
-        timeval timeout = timeval_of(kWaitSlice);
-        select(0, nullptr, &writable, &failed, &timeout);
-        if (FD_ISSET(socket.get(), &failed)) {
+        const SocketState state = wait_socket(socket.get(), false, true, kWaitSlice);
+        if (state.failed) {
             int error = 0;
             int size = sizeof error;
             getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
             why = winsock_error_text(error != 0 ? error : WSAECONNREFUSED);
             return {};
         }
-        if (FD_ISSET(socket.get(), &writable)) break;
+        if (state.writable) break;
         if (Clock::now() >= deadline) {
             why = "no connection within " + std::to_string(options_.connect_timeout.count()) + " ms";
             return {};
@@ -206,91 +207,136 @@ void PropertyClient::lose(Socket& socket, const std::string& why) {
     events_.push_back({LinkEvent::Kind::lost, why});
 }
 
-void PropertyClient::serve(Socket& socket) {
-    std::string output;  // written in order: sets, then each round's gets
-    std::string input;   // bytes read that do not yet make a whole line
-    std::vector<std::string> answers;
-    std::vector<PendingSet> unconfirmed;  // sets no answered round was asked after
-    bool asked = false;                   // a round is out and not yet answered in full
-    Clock::time_point asked_at{};
-    std::uint64_t sets_written = 0;
-    std::uint64_t round_sets = 0;  // sets_written when the round was asked
+// One connection's traffic, in three steps that serve() runs in turn: write
+// (the queued sets, then the round's gets), ask (a new round when none is
+// out), read (the answers as they come). Each step returns why the link is
+// lost, or nothing.
+class PropertyClient::Exchange {
+public:
+    Exchange(PropertyClient& client, Socket& socket) : client_(client), socket_(socket) {}
 
-    // A lost link takes the sets it may not have delivered back to the queue
-    // (the newest of each path), for the next connection.
-    const auto lost = [&](const std::string& why) {
-        {
-            std::lock_guard lock(mutex_);
-            for (auto pending = unconfirmed.rbegin(); pending != unconfirmed.rend(); ++pending) {
-                const bool newer_queued = std::any_of(pending_sets_.begin(), pending_sets_.end(),
-                                                      [&](const PendingSet& queued) { return queued.path == pending->path; });
-                if (!newer_queued) pending_sets_.push_front(*pending);
-            }
+    // Takes the queued sets into the output; false when the client stops.
+    bool take_sets() {
+        std::lock_guard lock(client_.mutex_);
+        if (client_.stop_) return false;
+        for (PendingSet& pending : client_.pending_sets_) {
+            output_ += "set " + pending.path + " " + pending.value + "\r\n";
+            sets_written_ = pending.number;
+            unconfirmed_.push_back(std::move(pending));
         }
-        lose(socket, why);
-    };
+        client_.pending_sets_.clear();
+        return true;
+    }
 
+    // Asks for a round when none is out and round_interval has passed since
+    // the last; the link is lost when the round out waits too long.
+    std::optional<std::string> ask(Clock::time_point now) {
+        const Options& options = client_.options_;
+        if (!asked_ && !client_.paths_.empty() && now - asked_at_ >= options.round_interval) {
+            output_ += client_.round_request_;
+            asked_ = true;
+            asked_at_ = now;
+            round_sets_ = sets_written_;
+            answers_.clear();
+        }
+        if (asked_ && now - asked_at_ > options.answer_timeout)
+            return "no answer for " + std::to_string(options.answer_timeout.count()) + " ms";
+        return std::nullopt;
+    }
+
+    // Waits a slice for the socket, sends what it takes of the output and
+    // reads what came.
+    std::optional<std::string> write_and_read() {
+        const SocketState state = wait_socket(socket_.get(), true, !output_.empty(), kWaitSlice);
+        if (state.writable)
+            if (auto lost = write()) return lost;
+        if (!state.readable && !state.failed) return std::nullopt;
+        return read();
+    }
+
+    // A lost link takes the sets it may not have delivered back to the
+    // queue (the newest of each path), for the next connection.
+    void give_back_unconfirmed() {
+        std::lock_guard lock(client_.mutex_);
+        auto& queue = client_.pending_sets_;
+        for (auto pending = unconfirmed_.rbegin(); pending != unconfirmed_.rend(); ++pending) {
+            const bool newer_queued =
+                std::any_of(queue.begin(), queue.end(), [&](const PendingSet& queued) { return queued.path == pending->path; });
+            if (!newer_queued) queue.push_front(*pending);
+        }
+    }
+
+private:
+    std::optional<std::string> write() {
+        const int sent = send(socket_.get(), output_.data(), static_cast<int>(output_.size()), 0);
+        if (sent != SOCKET_ERROR) {
+            output_.erase(0, static_cast<std::size_t>(sent));
+        } else if (WSAGetLastError() != WSAEWOULDBLOCK) {
+            return winsock_error_text(WSAGetLastError());
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> read() {
+        char buffer[4096];
+        const int received = recv(socket_.get(), buffer, sizeof buffer, 0);
+        if (received == 0) return "FlightGear closed the connection";
+        if (received == SOCKET_ERROR) {
+            if (WSAGetLastError() == WSAEWOULDBLOCK) return std::nullopt;
+            return winsock_error_text(WSAGetLastError());
+        }
+        input_.append(buffer, static_cast<std::size_t>(received));
+        std::size_t line_end;
+        while ((line_end = input_.find('\n')) != std::string::npos) {
+            std::string line = input_.substr(0, line_end);
+            input_.erase(0, line_end + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (asked_) take_answer(std::move(line));  // nothing was asked: not an answer
+        }
+        return std::nullopt;
+    }
+
+    // One answer of the round out; the last hands the round to the caller.
+    void take_answer(std::string line) {
+        answers_.push_back(std::move(line));
+        if (answers_.size() < client_.paths_.size()) return;
+        asked_ = false;
+        std::erase_if(unconfirmed_, [&](const PendingSet& pending) { return pending.number <= round_sets_; });
+        std::lock_guard lock(client_.mutex_);
+        client_.newest_ = Round{std::move(answers_), ++client_.rounds_, round_sets_};
+        answers_ = {};
+        if (!client_.connected_) {
+            client_.connected_ = true;
+            client_.events_.push_back({LinkEvent::Kind::resumed, {}});
+        }
+    }
+
+    PropertyClient& client_;
+    Socket& socket_;
+    std::string output_;  // written in order: sets, then each round's gets
+    std::string input_;   // bytes read that do not yet make a whole line
+    std::vector<std::string> answers_;
+    std::vector<PendingSet> unconfirmed_;  // sets no answered round was asked after
+    bool asked_ = false;                   // a round is out and not yet answered in full
+    Clock::time_point asked_at_{};
+    std::uint64_t sets_written_ = 0;
+    std::uint64_t round_sets_ = 0;  // sets_written_ when the round was asked
+};
+
+void PropertyClient::serve(Socket& socket) {
+    Exchange exchange(*this, socket);
     while (true) {
         const Clock::time_point now = Clock::now();
-        {
-            std::lock_guard lock(mutex_);
-            if (stop_) {
-                socket.close();
-                return;
-            }
-            for (PendingSet& pending : pending_sets_) {
-                output += "set " + pending.path + " " + pending.value + "\r\n";
-                sets_written = pending.number;
-                unconfirmed.push_back(std::move(pending));
-            }
-            pending_sets_.clear();
+        if (!exchange.take_sets()) {
+            socket.close();
+            return;
         }
-        if (!asked && !paths_.empty() && now - asked_at >= options_.round_interval) {
-            output += round_request_;
-            asked = true;
-            asked_at = now;
-            round_sets = sets_written;
-            answers.clear();
-        }
-        if (asked && now - asked_at > options_.answer_timeout)
-            return lost("no answer for " + std::to_string(options_.answer_timeout.count()) + " ms");
-
-        const auto [readable, writable] = wait_socket(socket.get(), !output.empty(), kWaitSlice);
-        if (writable) {
-            const int sent = send(socket.get(), output.data(), static_cast<int>(output.size()), 0);
-            if (sent == SOCKET_ERROR) {
-                if (WSAGetLastError() != WSAEWOULDBLOCK) return lost(winsock_error_text(WSAGetLastError()));
-            } else {
-                output.erase(0, static_cast<std::size_t>(sent));
-            }
-        }
-        if (!readable) continue;
-
-        char buffer[4096];
-        const int received = recv(socket.get(), buffer, sizeof buffer, 0);
-        if (received == 0) return lost("FlightGear closed the connection");
-        if (received == SOCKET_ERROR) {
-            if (WSAGetLastError() == WSAEWOULDBLOCK) continue;
-            return lost(winsock_error_text(WSAGetLastError()));
-        }
-        input.append(buffer, static_cast<std::size_t>(received));
-        std::size_t line_end;
-        while ((line_end = input.find('\n')) != std::string::npos) {
-            std::string line = input.substr(0, line_end);
-            input.erase(0, line_end + 1);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!asked) continue;  // nothing was asked: not an answer
-            answers.push_back(std::move(line));
-            if (answers.size() < paths_.size()) continue;
-            asked = false;
-            std::erase_if(unconfirmed, [&](const PendingSet& pending) { return pending.number <= round_sets; });
-            std::lock_guard lock(mutex_);
-            newest_ = Round{std::move(answers), ++rounds_, round_sets};
-            answers = {};
-            if (!connected_) {
-                connected_ = true;
-                events_.push_back({LinkEvent::Kind::resumed, {}});
-            }
+        std::optional<std::string> lost = exchange.ask(now);
+        if (!lost) lost = exchange.write_and_read();
+        if (lost) {
+            exchange.give_back_unconfirmed();
+            lose(socket, *lost);
+            return;
         }
     }
 }

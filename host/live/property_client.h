@@ -102,6 +102,7 @@ private:
         std::string value;
     };
     using Clock = std::chrono::steady_clock;
+    class Exchange;  // one connection's requests and answers (property_client.cpp)
 
     Socket connect_socket(std::string& why);  // an open, connected socket, or closed with why
     void run();

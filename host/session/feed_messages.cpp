@@ -1,19 +1,11 @@
 #include "feed_messages.h"
 
 #include "escaped_text.h"
+#include "message_text.h"
 
 namespace host {
 
 namespace {
-
-// An answer as a warning quotes it: its start, escaped, in single quotes.
-std::string quoted_answer(std::string_view text) {
-    constexpr std::size_t kLongest = 40;
-    if (text.size() <= kLongest) return "'" + escaped(text) + "'";
-    std::size_t cut = kLongest;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;  // not inside a character
-    return "'" + escaped(text.substr(0, cut)) + "...'";
-}
 
 std::string warning_message(const live::PropertyWarning& warning) {
     const std::string keeps = " (" + warning.quantity + " keeps its value)";

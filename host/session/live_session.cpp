@@ -9,17 +9,9 @@
 #include "feed_messages.h"
 #include "panel.h"
 #include "panel_layout.h"
+#include "path_names.h"
 
 namespace host {
-
-namespace {
-
-std::string file_name(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
 
 LiveSession::LiveSession(PanelLayout& layout, LiveSessionOptions options)
     : layout_(layout), options_(std::move(options)), feed_(options_.endpoint, options_.map, options_.client) {

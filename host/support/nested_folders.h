@@ -6,10 +6,6 @@
 
 namespace host {
 
-// The folder a path lies in, as written ("a/b" for "a/b/c", "C:" for
-// "C:\a"); empty for a path that names none (a bare name, a root).
-std::string parent_folder(const std::string& path);
-
 // Makes the folder unless it is there, and first each folder above it that
 // is missing. `what` names the folder in messages ("--settings-folder a/b"),
 // which name the level that could not be made and why (a file in the way,

@@ -14,6 +14,7 @@
 
 #include <charconv>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -106,6 +107,14 @@ inline std::optional<double> read_number(std::string_view text) {
 inline bool is_whole_number_text(std::string_view text) {
     const std::size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
     return start < text.size() && number_text_detail::skip_digits(text, start) == text.size();
+}
+
+// The shortest decimal text that reads back as the same double (read_decimal
+// reads it back bit for bit): "0.1", "1e+300", "-0".
+inline std::string shortest_decimal(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 
 // A whole number that fits an int, or nothing.

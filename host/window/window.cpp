@@ -354,11 +354,8 @@ void PanelWindow::show_text_changes() {
 void PanelWindow::press(int client_x, int client_y) {
     auto point = gauge_point(client_x, client_y);
     if (!point) return;
-    MouseAreas* areas = point->gauge->mouse_areas();
-    if (!areas || !areas->registered) return;
-    const MouseNode* area = areas->area_at(point->x, point->y);
+    const MouseNode* area = point->gauge->click(point->x, point->y);
     if (!area) return;
-    point->gauge->click(point->x, point->y);
     held_ = HeldButton{point->gauge, point->x, point->y, GetTickCount(), (area->row->flags & gauge::kMouseRepeatWhileHeld) != 0};
     SetCapture(window_);
 }

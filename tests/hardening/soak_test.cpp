@@ -77,7 +77,7 @@ struct BrisoltField {
 TEST(Soak, BothGaugesAMillionCyclesStayRightAndTheHostDoesNotGrow) {
     host::Panel panel;
     host::Gauge& corvane = panel.place(test_support::dist_path("Corvane.gau"), "Corvane");
-    host::Gauge& brisolt = panel.place(test_support::dist_path("Brisolt.gau"), "Brisolt", {200, 0, 1});
+    host::Gauge& brisolt = panel.place(test_support::dist_path("Brisolt.gau"), "Brisolt");
     corvane.start();
     brisolt.start();
     CorvaneReadouts model;

@@ -9,12 +9,9 @@
 
 #include "meanings.h"
 #include "panel.h"
+#include "test_paths.h"
 
 namespace test_support {
-
-// Path of a built file in dist/ (the test programs run under Wine).
-inline std::string dist_path(const std::string& file) { return std::string(GAUGE_DIST_DIR) + "/" + file; }
-inline std::string source_path(const std::string& file) { return std::string(TEST_SOURCE_DIR) + "/" + file; }
 
 inline const char* const kCorvane = "Corvane";
 inline const char* const kBrisolt = "Brisolt";
@@ -24,13 +21,15 @@ inline const char* const kBrisolt = "Brisolt";
 // starts as the module image holds it.
 class FreshGauge {
 public:
-    // The gauge of a deliverable, "Corvane" from dist/Corvane.gau.
-    explicit FreshGauge(const std::string& gauge_name, host::Placement placement = {})
-        : FreshGauge(gauge_name + ".gau", gauge_name, placement) {}
+    // The gauge of a deliverable, "Corvane" from dist/Corvane.gau, drawn
+    // at `draw_zoom`.
+    explicit FreshGauge(const std::string& gauge_name, int draw_zoom = 1)
+        : FreshGauge(gauge_name + ".gau", gauge_name, draw_zoom) {}
     // A gauge from any module in dist/, e.g. "fixtures/Testbed.gau".
-    FreshGauge(const std::string& module_file, const std::string& gauge_name, host::Placement placement)
-        : panel_(std::make_unique<host::Panel>()),
-          gauge_(&panel_->place(dist_path(module_file), gauge_name, placement)) {}
+    FreshGauge(const std::string& module_file, const std::string& gauge_name, int draw_zoom)
+        : panel_(std::make_unique<host::Panel>()), gauge_(&panel_->place(dist_path(module_file), gauge_name)) {
+        gauge_->set_draw_zoom(draw_zoom);
+    }
 
     host::Panel& panel() { return *panel_; }
     host::Gauge& gauge() { return *gauge_; }

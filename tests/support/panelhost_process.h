@@ -8,9 +8,9 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
-#include "gauge_test_support.h"
+#include "test_files.h"
+#include "test_paths.h"
 
 namespace testbench {
 
@@ -20,88 +20,6 @@ struct ProgramRun {
     double seconds = 0;
     bool timed_out = false;
 };
-
-// UTF-8 as the wide text of the Windows calls, so that the tests name
-// files and folders in any script.
-inline std::wstring wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    std::wstring text(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), static_cast<int>(text.size()));
-    return text;
-}
-
-// A path in the long-path form when it is too long for the ordinary one.
-inline std::wstring wide_path(const std::string& utf8) {
-    std::wstring path = wide(utf8);
-    if (path.rfind(L"\\\\", 0) == 0) return path;
-    std::wstring full(32768, L'\0');
-    full.resize(GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
-    return full.size() < MAX_PATH - 12 ? path : L"\\\\?\\" + full;
-}
-
-inline std::string utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    std::string bytes(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                          nullptr), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        static_cast<int>(bytes.size()), nullptr, nullptr);
-    return bytes;
-}
-
-// The current folder as the system names it, however long and in any script.
-inline std::string current_folder() {
-    std::wstring folder(32768, L'\0');
-    folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
-    return utf8(folder);
-}
-
-inline bool file_exists(const std::string& path) {
-    return GetFileAttributesW(wide_path(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-inline void remove_file(const std::string& path) { DeleteFileW(wide_path(path).c_str()); }
-
-// Removes a folder and all it holds, as a test's earlier run left it.
-inline void remove_tree(const std::string& folder) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(wide_path(folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::string path = folder + "\\" + utf8(name);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                remove_tree(path);
-            else
-                DeleteFileW(wide_path(path).c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(wide_path(folder).c_str());
-}
-
-inline bool make_folder(const std::string& path) { return CreateDirectoryW(wide_path(path).c_str(), nullptr); }
-
-inline std::string read_bytes(const std::string& path) {
-    std::string bytes;
-    HANDLE file = CreateFileW(wide_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    char chunk[1 << 16];
-    DWORD got = 0;
-    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
-    CloseHandle(file);
-    return bytes;
-}
-
-inline void write_bytes(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(wide_path(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-}
 
 // panelhost.exe started with the arguments (a command line in UTF-8,
 // quoted as cmd would quote it, given to it as wide text) in the current

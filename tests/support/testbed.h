@@ -51,8 +51,7 @@ inline const double kLastRowAngle = std::atan2(-30.0, -5.0) * 180.0 / std::numbe
 // updated).
 class TestbedGauge : public test_support::FreshGauge {
 public:
-    explicit TestbedGauge(host::Placement placement = {})
-        : FreshGauge("fixtures/Testbed.gau", "Testbed", placement) {
+    explicit TestbedGauge(int draw_zoom = 1) : FreshGauge("fixtures/Testbed.gau", "Testbed", draw_zoom) {
         gauge().install();
         gauge().initialize();
     }

@@ -34,6 +34,7 @@
 #include "canvas.h"
 #include "meanings.h"
 #include "panel.h"
+#include "path_names.h"
 #include "pe_file.h"
 #include "text_drawing.h"
 
@@ -73,13 +74,6 @@ double microseconds_each(int runs, Work work) {
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-std::string file_name_of(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
-
-std::string gauge_name_of(const std::string& path) {
-    const std::string name = file_name_of(path);
-    return name.substr(0, name.rfind('.'));
 }
 
 // One moment's value of every host variable the two gauges read, in the
@@ -193,11 +187,9 @@ struct GaugeRounds {
 class Bench {
 public:
     explicit Bench(const std::vector<std::string>& paths) {
-        int x = 0;
         for (const std::string& path : paths) {
-            host::Gauge& gauge = panel_.place(path, gauge_name_of(path), {x, 0, 1});
+            host::Gauge& gauge = panel_.place(path, host::file_stem(path));
             gauge.start();
-            x += gauge.tree().width() + 8;
             GaugeRounds rounds;
             rounds.gauge = &gauge;
             for (int zoom : kZooms) rounds.zooms.emplace_back().zoom = zoom;
@@ -232,9 +224,7 @@ private:
 
     // Every frame figure of one gauge at one zoom, and its baseline.
     void measure_zoom(host::Gauge& gauge, ZoomRounds& rounds) {
-        host::Placement placement = gauge.placement();
-        placement.scale = rounds.zoom;
-        gauge.set_placement(placement);
+        gauge.set_draw_zoom(rounds.zoom);
         gauge.draw();  // at the new size: everything drawn once
 
         rounds.full.push_back(full_redraw(gauge));
@@ -358,7 +348,7 @@ void report_size(const std::string& path) {
         if (resource.type == 2) bitmaps += resource.size;  // RT_BITMAP
     const std::size_t rest = file.file_size() - bitmaps;
     std::printf("  %-12s %7zu bytes = bitmaps %6zu + %5zu bytes of everything else (%.1f KiB; limit 16 KiB)\n",
-                file_name_of(path).c_str(), file.file_size(), bitmaps, rest, rest / 1024.0);
+                host::file_name(path).c_str(), file.file_size(), bitmaps, rest, rest / 1024.0);
 }
 
 int run(const std::vector<std::string>& paths) {

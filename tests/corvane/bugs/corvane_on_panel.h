@@ -9,15 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gauge_test_support.h"
 #include "host_error.h"
 #include "meanings.h"
+#include "panelhost_process.h"
 
 namespace bug_tests {
 
@@ -45,7 +44,7 @@ public:
     }
     ~WorkingFolder() {
         SetCurrentDirectoryA(previous_.c_str());
-        remove_tree(path_);
+        testbench::remove_tree(path_);
     }
     WorkingFolder(const WorkingFolder&) = delete;
     WorkingFolder& operator=(const WorkingFolder&) = delete;
@@ -53,54 +52,16 @@ public:
     std::string file(const std::string& name) const { return path_ + "\\" + name; }
 
     void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out) throw host::HostError("cannot write " + file(name));
+        if (!testbench::write_bytes(file(name), bytes)) throw host::HostError("cannot write " + file(name));
     }
 
     // The file's bytes, or nothing when there is no such file.
-    std::optional<std::string> read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        if (!in) return std::nullopt;
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    std::optional<std::string> read(const std::string& name) const { return testbench::read_file(file(name)); }
 
     // The names of what the folder holds, files and folders alike.
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        WIN32_FIND_DATAA entry;
-        HANDLE search = FindFirstFileA(file("*").c_str(), &entry);
-        if (search == INVALID_HANDLE_VALUE) return found;
-        do {
-            const std::string name = entry.cFileName;
-            if (name != "." && name != "..") found.push_back(name);
-        } while (FindNextFileA(search, &entry));
-        FindClose(search);
-        return found;
-    }
+    std::vector<std::string> names() const { return testbench::folder_entries(path_); }
 
 private:
-    static void remove_tree(const std::string& path) {
-        WIN32_FIND_DATAA entry;
-        HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                const std::string name = entry.cFileName;
-                if (name == "." || name == "..") continue;
-                const std::string inner = path + "\\" + name;
-                SetFileAttributesA(inner.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    remove_tree(inner);
-                else
-                    DeleteFileA(inner.c_str());
-            } while (FindNextFileA(search, &entry));
-            FindClose(search);
-        }
-        RemoveDirectoryA(path.c_str());
-    }
-
     std::string previous_;
     std::string path_;
 };

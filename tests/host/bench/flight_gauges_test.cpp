@@ -103,7 +103,7 @@ TEST(FlightWithGauges, AGaugeDrawnAtAWidthBetweenWholeZoomsIsScaledDown) {
     bench.run("place Corvane.gau:Corvane at 0 0 width 124.5\nupdate 1\n", {}, true);
     const auto& slot = bench.layout.slot("Corvane");
     EXPECT_EQ(slot.scale, 1.5);
-    EXPECT_EQ(slot.gauge->placement().scale, 2);
+    EXPECT_EQ(slot.gauge->draw_zoom(), 2);
     const host::Canvas panel = bench.layout.compose();
     EXPECT_EQ(panel.width(), 272);
     EXPECT_EQ(panel.height(), 272);

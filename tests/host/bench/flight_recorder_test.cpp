@@ -17,6 +17,7 @@
 #include "flight_recorder.h"
 #include "flight_script.h"
 #include "gauge_test_support.h"
+#include "number_text.h"
 #include "panelhost_process.h"
 
 namespace {
@@ -97,12 +98,12 @@ TEST(FlightRecorder, EveryValueReadsBackAsTheSameDouble) {
         if (std::isfinite(value)) values.push_back(value);
     }
     std::string text = "place Corvane.gau:Corvane\n";
-    for (double value : values) text += "set airspeed " + FlightRecorder::number_text(value) + "\n";
+    for (double value : values) text += "set airspeed " + host::shortest_decimal(value) + "\n";
     const host::FlightScript script = host::parse_flight_script(text, "values.flight");
     ASSERT_EQ(script.steps.size(), values.size() + 1);
     for (std::size_t i = 0; i < values.size(); ++i)
         ASSERT_EQ(bits_of(script.steps[i + 1].assignments.at(0).value), bits_of(values[i]))
-            << FlightRecorder::number_text(values[i]);
+            << host::shortest_decimal(values[i]);
 }
 
 // A flight fed from outside before each update, as the live feed feeds one

@@ -37,7 +37,7 @@ TEST(FlightRunner, BothModulesShareOnePanelPlacedByWidth) {
     const auto& corvane = bench.layout.slot("Corvane");
     const auto& brisolt = bench.layout.slot("Brisolt");
     EXPECT_EQ(corvane.scale, 2.0);
-    EXPECT_EQ(corvane.gauge->placement().scale, 2);
+    EXPECT_EQ(corvane.gauge->draw_zoom(), 2);
     EXPECT_EQ(brisolt.width_mm, 100.0);
     EXPECT_EQ(brisolt.scale, 1.0);
 

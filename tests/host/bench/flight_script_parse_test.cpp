@@ -2,10 +2,10 @@
 // name the file, the line and what is wrong.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cstring>
 
 #include "flight_script.h"
+#include "number_text.h"
 #include "panel.h"
 
 using host::FlightScript;
@@ -237,9 +237,7 @@ TEST(FlightScriptParse, NumbersAreDecimalAsPeopleWriteThem) {
 
     for (const double value : {0.1 + 0.2, 1.0 / 3.0, -123456.789e-20, 4.9406564584124654e-324, 1e-310, 2.5e300,
                                -0.0, 0.82 * 280.0 / 0.7}) {
-        char text[32];
-        const auto written = std::to_chars(text, text + sizeof text, value);
-        const std::string number(text, written.ptr);
+        const std::string number = host::shortest_decimal(value);
         SCOPED_TRACE(number);
         const double read = parse("set var:x " + number + "\n").steps[0].assignments[0].value;
         EXPECT_EQ(std::memcmp(&read, &value, sizeof value), 0) << "read back as " << read;

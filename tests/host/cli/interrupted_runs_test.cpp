@@ -33,7 +33,7 @@ std::string settings_folder_of(DWORD process) {
     return temporary_folder() + "panelhost-settings-" + std::to_string(process) + "-0";
 }
 
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const std::string& path) { return testbench::file_exists(path); }
 
 std::vector<std::string> files_named(const std::string& pattern) {
     std::vector<std::string> names;
@@ -46,11 +46,7 @@ std::vector<std::string> files_named(const std::string& pattern) {
     return names;
 }
 
-void remove_folder(const std::string& folder) {
-    for (const auto& name : files_named(folder + "\\*"))
-        if (name != "." && name != "..") DeleteFileA((folder + "\\" + name).c_str());
-    RemoveDirectoryA(folder.c_str());
-}
+void remove_folder(const std::string& folder) { testbench::remove_tree(folder); }
 
 // Polls for up to a minute; false when it never came true.
 template <typename Condition>

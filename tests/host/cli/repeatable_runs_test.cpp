@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "meanings.h"
 #include "panelhost_process.h"
 
 namespace {
@@ -26,21 +27,12 @@ using testbench::write_bytes;
 // Every file of a folder by name, with its bytes.
 std::map<std::string, std::string> folder_files(const std::string& folder) {
     std::map<std::string, std::string> files;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return files;
-    do {
-        const std::string name = found.cFileName;
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files[name] = read_bytes(folder + "\\" + name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    for (const std::string& name : testbench::folder_entries(folder))
+        if (!testbench::is_folder(folder + "\\" + name)) files[name] = read_bytes(folder + "\\" + name);
     return files;
 }
 
-void remove_folder(const std::string& folder) {
-    for (const auto& [name, bytes] : folder_files(folder)) DeleteFileA((folder + "\\" + name).c_str());
-    RemoveDirectoryA(folder.c_str());
-}
+void remove_folder(const std::string& folder) { testbench::remove_tree(folder); }
 
 // Bugs far from the defaults, as a former flight might have left them.
 const char kStrangeBugs[] = "100 110 120 130 140 0.000000 0.000000 0 0 0\r\n";

@@ -35,7 +35,7 @@ TEST(Mouse, ClickCallsTheHandlerOfTheInnermostAreaThere) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         simulation.clear_key_events();
-        EXPECT_EQ(testbed.gauge().click(c.x, c.y), c.handler != 0);
+        EXPECT_EQ(testbed.gauge().click(c.x, c.y) != nullptr, c.handler != 0);
         if (c.handler == 0) {
             EXPECT_TRUE(simulation.key_events().empty());
             continue;

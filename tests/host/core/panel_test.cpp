@@ -16,8 +16,8 @@ namespace {
 
 TEST(Panel, GaugesAreFoundByNameAndShareOnePanel) {
     host::Panel panel;
-    auto& corvane = panel.place(test_support::dist_path("Corvane.gau"), "Corvane", {0, 0, 1});
-    auto& brisolt = panel.place(test_support::dist_path("Brisolt.gau"), "Brisolt", {200, 0, 1});
+    auto& corvane = panel.place(test_support::dist_path("Corvane.gau"), "Corvane");
+    auto& brisolt = panel.place(test_support::dist_path("Brisolt.gau"), "Brisolt");
     EXPECT_EQ(&panel.gauge("Corvane"), &corvane);
     EXPECT_EQ(&panel.gauge("Brisolt"), &brisolt);
     corvane.start();

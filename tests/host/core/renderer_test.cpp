@@ -87,8 +87,8 @@ TEST(Drawing, ZoomEnlargesEveryGaugePixelAndKeepsNeedlesOnTheirBearing) {
     EXPECT_THROW(test_support::render_gauge(testbed.gauge(), 0), host::HostError);
 }
 
-TEST(Drawing, PlotElementsKeepsTheFrameItDrewAtThePlacementScale) {
-    TestbedGauge testbed({.x = 30, .y = 5, .scale = 2});
+TEST(Drawing, PlotElementsKeepsTheFrameItDrewAtItsDrawZoom) {
+    TestbedGauge testbed(2);
     EXPECT_TRUE(testbed.gauge().frame().empty()) << "nothing drawn before the first draw";
     testbed.set(kHideToken, 1.0);
     testbed.cycles(1);

@@ -1,28 +1,32 @@
 // Frames written as PNG files.
-#include <cstdio>
-#include <vector>
+#include <gtest/gtest.h>
 
-#include "png_file.h"
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "host_error.h"
 #include "png_writer.h"
-#include "testbed.h"
+#include "test_files.h"
 
 namespace {
 
-using namespace testbed;
-using test_support::big_endian;
-using test_support::read_file;
+// The 32-bit big-endian number at byte `at` (PNG's own byte order).
+std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
+    const auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+    };
+    return (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+}
 
 TEST(Png, FrameIsWrittenAsAnRgbPngOfItsSizeAtOneToOneAndZoomed) {
-    TestbedGauge testbed;
-    testbed.cycles(1);
     for (int zoom : {1, 2}) {
         const std::string path = "png_writer_frame_" + std::to_string(zoom) + ".png";
-        host::write_png(test_support::render_gauge(testbed.gauge(), zoom), path);
-        const auto bytes = read_file(path);
+        host::write_png(host::Canvas(200 * zoom, 140 * zoom, {52, 56, 60}), path);
+        const std::string bytes = testbench::read_bytes(path);
         ASSERT_GT(bytes.size(), 33u);
-        const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        EXPECT_TRUE(std::equal(std::begin(signature), std::end(signature), bytes.begin()));
-        EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR");
+        EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        EXPECT_EQ(bytes.substr(12, 4), "IHDR");
         EXPECT_EQ(big_endian(bytes, 16), 200u * zoom);
         EXPECT_EQ(big_endian(bytes, 20), 140u * zoom);
         EXPECT_EQ(bytes[24], 8) << "8 bits per channel";

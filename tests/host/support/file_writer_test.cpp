@@ -11,10 +11,9 @@
 #include <windows.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "file_reader.h"
 #include "file_writer.h"
 #include "host_error.h"
 
@@ -81,8 +80,7 @@ private:
 };
 
 std::string read_bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return host::read_file_bytes(path).value_or(host::FileContents{}).bytes;
 }
 
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

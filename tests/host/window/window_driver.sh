@@ -1,6 +1,21 @@
 # Shared by the window tests: an Xvfb of their own and the panel window
-# found on it. Source it after defining fail(); the caller's cleanup kills
-# $xvfb_pid and $window_pid.
+# found on it. Source it after defining fail(); the caller's EXIT trap calls
+# stop_window_and_display.
+
+xvfb_pid=""
+window_pid=""
+
+# Stops the window started as $window_pid (asked first, then forced), this
+# prefix's Wine, and the Xvfb.
+stop_window_and_display() {
+  if [ -n "$window_pid" ] && kill -0 "$window_pid" 2>/dev/null; then
+    kill "$window_pid" 2>/dev/null || true
+    sleep 0.5
+    kill -9 "$window_pid" 2>/dev/null || true
+  fi
+  wineserver -k 2>/dev/null || true   # this prefix's Wine only
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
 
 # Starts Xvfb on a display it chooses itself and exports DISPLAY.
 start_xvfb() {

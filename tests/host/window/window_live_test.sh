@@ -43,16 +43,8 @@ endpoint=127.0.0.1:$port
 fg_get() { bash "$fgfs_live" get "$fgfs_dir" "$@"; }
 fg_set() { bash "$fgfs_live" set "$fgfs_dir" "$@"; }
 
-xvfb_pid=""
-window_pid=""
 cleanup() {
-  if [ -n "$window_pid" ] && kill -0 "$window_pid" 2>/dev/null; then
-    kill "$window_pid" 2>/dev/null || true
-    sleep 0.5
-    kill -9 "$window_pid" 2>/dev/null || true
-  fi
-  wineserver -k 2>/dev/null || true   # this prefix's Wine only
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  stop_window_and_display
   # fgfs flying again for whatever comes after.
   [ -s "$fgfs_dir/port" ] || bash "$fgfs_live" restart "$fgfs_dir" >/dev/null || true
 }

@@ -29,21 +29,9 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"   # Corvane's settings file lands here, fresh: default bugs
 
-xvfb_pid=""
-window_pid=""
-cleanup() {
-  if [ -n "$window_pid" ] && kill -0 "$window_pid" 2>/dev/null; then
-    kill "$window_pid" 2>/dev/null || true
-    sleep 0.5
-    kill -9 "$window_pid" 2>/dev/null || true
-  fi
-  wineserver -k 2>/dev/null || true   # this prefix's Wine only
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-}
-trap cleanup EXIT
-
 fail() { echo "window test: $*" >&2; exit 1; }
 source "$here/window_driver.sh"
+trap stop_window_and_display EXIT
 
 start_xvfb
 

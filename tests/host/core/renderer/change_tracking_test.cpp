@@ -94,9 +94,7 @@ TEST(ChangeTracking, ANewSizeRedrawsEverything) {
     ASSERT_TRUE(testbed.cycle_and_compare());
     EXPECT_EQ(testbed.gauge().renderer().changed_area(), (host::CanvasRect{0, 0, 200, 140})) << "the first frame";
     ASSERT_TRUE(testbed.cycle_and_compare());
-    host::Placement placement = testbed.gauge().placement();
-    placement.scale = 2;
-    testbed.gauge().set_placement(placement);
+    testbed.gauge().set_draw_zoom(2);
     testbed.gauge().draw();
     EXPECT_EQ(testbed.gauge().renderer().changed_area(), (host::CanvasRect{0, 0, 400, 280}));
     EXPECT_TRUE(same_pixels(testbed.gauge().frame(), test_support::render_gauge(testbed.gauge(), 2)));

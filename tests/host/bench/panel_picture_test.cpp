@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "panel.h"
+#include "panel_layout.h"
 #include "panel_picture.h"
-#include "swept_gauge.h"
+#include "pixel_comparison.h"
 
-namespace renderer_test {
 namespace {
+
+using test_support::module_path;
+using test_support::same_pixels;
 
 TEST(PanelPicture, KeptUpToDatePieceByPieceItIsThePanelComposedWhole) {
     for (int zoom : {1, 2, 3}) {
@@ -61,4 +65,3 @@ TEST(PanelPicture, KeptUpToDatePieceByPieceItIsThePanelComposedWhole) {
 }
 
 }  // namespace
-}  // namespace renderer_test
