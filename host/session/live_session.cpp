@@ -7,6 +7,7 @@
 
 #include "feed_error.h"
 #include "feed_messages.h"
+#include "number_text.h"
 #include "panel.h"
 #include "panel_layout.h"
 #include "path_names.h"
@@ -105,7 +106,7 @@ bool LiveSession::fits(const Quantity& quantity, double value) {
     // its value, the panel never holds an infinity, and a recording never
     // holds a value its replay would refuse. Told once, until it fits again.
     if (too_large_.insert(quantity.name).second) {
-        tell("feed: " + quantity.too_large(FlightRecorder::number_text(value)) + ": dropped (" + quantity.name +
+        tell("feed: " + quantity.too_large(shortest_decimal(value)) + ": dropped (" + quantity.name +
              " keeps its value)");
     }
     return false;
