@@ -14,6 +14,10 @@
 
 namespace host {
 
+// The simulator's update cycles a second: the rate the gauges are made for,
+// at which the window and a live flight run them.
+constexpr int kSimulatorRate = 18;
+
 class PacerClock {
 public:
     using time_point = std::chrono::steady_clock::time_point;
