@@ -1,7 +1,6 @@
 // panelhost run: flies a flight script and writes its frames; with --live,
 // on the values of a running FlightGear, in real time.
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +35,12 @@ std::vector<Option<RunSettings>> make_run_options() {
          "or empty",
          [](RunSettings& s, const std::string& v) { s.frames = user_path("--frames", v, PathKind::kFolder); }},
     };
+    static const std::string rate_help =
+        "fly HZ update cycles a second in real time, 1 to 100 (default: as fast as it goes; with --live " +
+        std::to_string(kSimulatorRate) + ", as the window)";
     for (auto& option : flight_options<RunSettings, &RunSettings::flight>(
              {"run the gauges in DIR, where they keep their settings (default: a new empty folder each run)",
-              "fly HZ update cycles a second in real time, 1 to 100 (default: as fast as it goes; with --live 18, as "
-              "the window)",
+              rate_help.c_str(),
               "rewrite FILE at every update with the values, needles and texts (and the feed's state)"}))
         options.push_back(option);
     options.push_back({"--quiet", nullptr, "show no progress", [](RunSettings& s, const std::string&) { s.quiet = true; }});

@@ -1,6 +1,5 @@
 // panelhost window: the panel in a window, after a script's steps; with
 // --live, flown on a running FlightGear.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,9 +36,10 @@ struct WindowSettings {
 };
 
 std::vector<Option<WindowSettings>> make_window_options() {
+    static const std::string rate_help =
+        "update and redraw HZ times a second, 1 to 100 (default " + std::to_string(kSimulatorRate) + ")";
     std::vector<Option<WindowSettings>> options = flight_options<WindowSettings, &WindowSettings::flight>(
-        {"run the gauges in DIR, where they keep their settings (default: the current folder)",
-         "update and redraw HZ times a second, 1 to 100 (default 18)",
+        {"run the gauges in DIR, where they keep their settings (default: the current folder)", rate_help.c_str(),
          "rewrite FILE at every update with what the window shows"});
     const std::vector<Option<WindowSettings>> own = {
         {"--zoom", "Z", "draw every gauge Z times as large (a whole number)",
