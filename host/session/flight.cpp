@@ -5,7 +5,8 @@ namespace host {
 Flight::Flight(FlightSettings settings)
     : settings_(std::move(settings)),
       runner_(layout_, [this] { cycle(); }, settings_.module_folder, settings_.files_folder) {
-    if (settings_.rate_hz > 0) pacer_.emplace(settings_.rate_hz);
+    if (settings_.rate_hz > 0)
+        pacer_.emplace(settings_.rate_hz, settings_.clock ? *settings_.clock : steady_pacer_clock());
     if (!settings_.frames_folder.empty()) frames_.emplace(settings_.frames_folder);
     if (!settings_.status_path.empty()) status_.emplace(settings_.status_path);
     // The gauges start on the feed's values too.

@@ -42,6 +42,8 @@ struct FlightSettings {
     std::string files_folder;
     // Update cycles a second in real time; 0: as fast as they go.
     int rate_hz = 0;
+    // The clock the cycles are paced by (the steady clock when none).
+    PacerClock* clock = nullptr;
     // A view flies the panel after the script: the script's own cycles run
     // at once, before the view opens, and write no status; the view's cycles
     // are paced by the clock and the status is written after each advance.
