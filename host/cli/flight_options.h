@@ -17,6 +17,8 @@ struct FlightOptions {
     std::string settings_folder;  // --settings-folder
     int rate_hz = 0;              // --rate; 0: the command's default
     std::string status;           // --status
+
+    int rate_or(int default_rate) const { return rate_hz > 0 ? rate_hz : default_rate; }
 };
 
 // The help of the options whose default the command decides.
@@ -50,8 +52,8 @@ std::vector<Option<Settings>> flight_options(const FlightOptionsHelp& help) {
 }
 
 // The flight's settings from the options of `command`: the module folder
-// (default: the folder of panelhost.exe), the rate (`default_rate` when not
-// given), the status file as a full path, its folder checked to be there.
-FlightSettings flight_settings(const std::string& command, const FlightOptions& options, int default_rate);
+// (default: the folder of panelhost.exe), the rate the command chose, the
+// status file as a full path, its folder checked to be there.
+FlightSettings flight_settings(const std::string& command, const FlightOptions& options, int rate_hz);
 
 }  // namespace host

@@ -103,9 +103,8 @@ int run(const std::vector<std::string>& arguments) {
 
     const FlightScript script = load_flight_script(settings.script);
     check_script(script, settings);
-    const int rate_hz = settings.flight.rate_hz > 0 ? settings.flight.rate_hz
-                        : settings.live.live()      ? kSimulatorRate
-                                                    : 0;
+    // Unpaced unless asked for; a live flight at the simulator's rate.
+    const int rate_hz = settings.flight.rate_or(settings.live.live() ? kSimulatorRate : 0);
     LiveSessionOptions live_options = live_session_options("run", settings.live, rate_hz);
     FlightSettings setup = flight_settings("run", settings.flight, rate_hz);
     const bool frames_folder_made = !settings.frames.empty() && !is_folder(settings.frames);

@@ -75,7 +75,7 @@ int window(const std::vector<std::string>& arguments) {
     bool places = false;
     for (const auto& step : script.steps) places = places || step.kind == StepKind::kPlace;
     if (!places) throw HostError(settings.script + ": the script places no gauge (a script places one with 'place')");
-    const int rate_hz = settings.flight.rate_hz > 0 ? settings.flight.rate_hz : kSimulatorRate;
+    const int rate_hz = settings.flight.rate_or(kSimulatorRate);
     LiveSessionOptions live_options = live_session_options("window", settings.live, rate_hz);
     FlightSettings setup = flight_settings("window", settings.flight, rate_hz);
     SettingsFolder gauges_folder(settings.flight.settings_folder, false, "window --settings-folder");
