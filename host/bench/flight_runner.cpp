@@ -16,8 +16,10 @@ bool is_absolute(const std::string& path) {
 
 }  // namespace
 
-FlightRunner::FlightRunner(PanelLayout& layout, std::string module_folder, std::string files_folder)
+FlightRunner::FlightRunner(PanelLayout& layout, UpdateCycle update_cycle, std::string module_folder,
+                           std::string files_folder)
     : layout_(layout),
+      update_cycle_(std::move(update_cycle)),
       module_folder_(std::move(module_folder)),
       files_folder_(files_folder.empty() ? current_folder() : std::move(files_folder)) {}
 
@@ -100,7 +102,7 @@ void FlightRunner::kill_gauges() {
 void FlightRunner::cycle(const Step& step) {
     stop_if_interrupted();
     if (before_update_) before_update_(UpdateKind::kCycle);
-    layout_.panel().cycle();
+    update_cycle_();
     ++updates_done_;
     if (observer_ && observer_->progress) observer_->progress(updates_done_, total_updates_);
     if (record_every_ > 0 && ++updates_since_frame_ == record_every_) {

@@ -1,7 +1,8 @@
 // Plays a flight script against a panel: places its gauges, starts them
 // before the first step that needs them, carries out every step in order
-// and kills the gauges at the end. Each update cycle runs every gauge's
-// update, generate and draw.
+// and kills the gauges at the end. The update cycles its steps call for are
+// run by the runner's owner (the flight, flight.h), which runs every cycle
+// the same way.
 #pragma once
 
 #include <functional>
@@ -37,10 +38,15 @@ public:
     // its newest values here, over what the script set.
     using BeforeUpdate = std::function<void(UpdateKind kind)>;
 
-    // `module_folder` holds the modules that place steps name by their file
-    // name alone; `files_folder` is the folder the script's relative paths
-    // start from (the current folder when empty).
-    FlightRunner(PanelLayout& layout, std::string module_folder, std::string files_folder = "");
+    // One update cycle of every gauge: their update, generate and draw.
+    using UpdateCycle = std::function<void()>;
+
+    // `update_cycle` runs each cycle a step calls for; `module_folder` holds
+    // the modules that place steps name by their file name alone;
+    // `files_folder` is the folder the script's relative paths start from
+    // (the current folder when empty).
+    FlightRunner(PanelLayout& layout, UpdateCycle update_cycle, std::string module_folder,
+                 std::string files_folder = "");
 
     // Plays every step. First every step's check runs (a png step's folder
     // must exist, ...), so that a script that cannot be carried out is
@@ -84,6 +90,7 @@ public:
 
 private:
     PanelLayout& layout_;
+    UpdateCycle update_cycle_;
     std::string module_folder_;
     std::string files_folder_;
     const FlightObserver* observer_ = nullptr;

@@ -8,10 +8,8 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "flight_runner.h"
+#include "flight.h"
 #include "module_folder.h"
-#include "panel.h"
-#include "panel_layout.h"
 #include "path_names.h"
 #include "settings_folder.h"
 #include "standard_streams.h"
@@ -173,19 +171,20 @@ int draw(const std::vector<std::string>& arguments) {
     const FlightScript script = draw_script(settings);
 
     SettingsFolder gauges_folder(settings.settings_folder, true, "draw --settings-folder");
-    Panel panel;
-    PanelLayout layout(panel);
-    FlightRunner runner(layout, settings.modules, gauges_folder.user_folder());
-    FlightObserver observer;
-    observer.report = [](const std::string& line) { write_line(stdout, line); };
-    runner.run(script, observer, true);
+    FlightSettings setup;
+    setup.module_folder = settings.modules;
+    setup.files_folder = gauges_folder.user_folder();
+    setup.report = [](const std::string& line) { write_line(stdout, line); };
+    Flight flight(std::move(setup));
+    flight.fly(script, true);
     try {
-        runner.start_gauges();
-        runner.kill_gauges();
+        flight.start_gauges();
+        flight.land();
     } catch (const std::exception& error) {
         throw ScriptError("at the end", error.what());
     }
     if (settings.print_log) {
+        Panel& panel = flight.panel();
         for (const auto& gauge : panel.gauges())
             write_line(stdout, "gauge " + gauge->name() + " from " + gauge->library().loaded_file());
         if (panel.log().dropped())

@@ -1,23 +1,15 @@
 // panelhost run: flies a flight script and writes its frames; with --live,
 // on the values of a running FlightGear, in real time.
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "commands.h"
-#include "cycle_pacer.h"
 #include "file_system.h"
-#include "file_writer.h"
-#include "flight_runner.h"
+#include "flight.h"
+#include "flight_options.h"
 #include "live_options.h"
-#include "live_session.h"
-#include "module_folder.h"
-#include "panel.h"
-#include "panel_layout.h"
-#include "panel_status.h"
-#include "png_writer.h"
 #include "progress_bar.h"
 #include "script_steps.h"
 #include "settings_folder.h"
@@ -27,18 +19,11 @@ namespace host {
 
 namespace {
 
-// The window's rate, at which a live flight is paced.
-constexpr int kLiveRate = 18;
-constexpr int kFastestRate = 100;
-
 struct RunSettings {
     static constexpr const char* kCommand = "run";
     std::string script;
     std::string frames;
-    std::string modules;
-    std::string settings_folder;
-    std::string status;
-    int rate_hz = 0;  // 0: as fast as it goes (a live flight: kLiveRate)
+    FlightOptions flight;  // a rate of 0: as fast as it goes (a live flight: the simulator's)
     bool quiet = false;
     LiveSettings live;
 };
@@ -49,22 +34,16 @@ std::vector<Option<RunSettings>> make_run_options() {
          "write the frames as DIR/frame-0001.png and on (a labelled frame also as DIR/LABEL.png); DIR must be new "
          "or empty",
          [](RunSettings& s, const std::string& v) { s.frames = user_path("--frames", v, PathKind::kFolder); }},
-        {"--modules", "DIR", "look in DIR for modules named by file name alone (default: the folder of panelhost.exe)",
-         [](RunSettings& s, const std::string& v) { s.modules = existing_folder("--modules", v); }},
-        {"--settings-folder", "DIR",
-         "run the gauges in DIR, where they keep their settings (default: a new empty folder each run)",
-         [](RunSettings& s, const std::string& v) {
-             s.settings_folder = user_path("--settings-folder", v, PathKind::kFolder);
-         }},
-        {"--quiet", nullptr, "show no progress",
-         [](RunSettings& s, const std::string&) { s.quiet = true; }},
-        {"--status", "FILE", "rewrite FILE at every update with the values, needles and texts (and the feed's state)",
-         [](RunSettings& s, const std::string& v) { s.status = user_path("--status", v, PathKind::kFile); }},
-        {"--rate", "HZ",
-         "fly HZ update cycles a second in real time, 1 to 100 (default: as fast as it goes; with --live 18, as the "
-         "window)",
-         [](RunSettings& s, const std::string& v) { s.rate_hz = whole_number_in_range("--rate", v, 1, kFastestRate); }},
     };
+    static const std::string rate_help =
+        "fly HZ update cycles a second in real time, 1 to 100 (default: as fast as it goes; with --live " +
+        std::to_string(kSimulatorRate) + ", as the window)";
+    for (auto& option : flight_options<RunSettings, &RunSettings::flight>(
+             {"run the gauges in DIR, where they keep their settings (default: a new empty folder each run)",
+              rate_help.c_str(),
+              "rewrite FILE at every update with the values, needles and texts (and the feed's state)"}))
+        options.push_back(option);
+    options.push_back({"--quiet", nullptr, "show no progress", [](RunSettings& s, const std::string&) { s.quiet = true; }});
     for (auto& option : live_options<RunSettings, &RunSettings::live>()) options.push_back(option);
     return options;
 }
@@ -121,72 +100,49 @@ int run(const std::vector<std::string>& arguments) {
     RunSettings settings;
     read_arguments<RunSettings>("run", arguments, run_options(), settings, take_script<RunSettings>);
     if (settings.script.empty()) throw HostError("run: a flight script must be given");
-    if (settings.modules.empty()) settings.modules = program_folder();
-    if (settings.live.live() && settings.rate_hz == 0) settings.rate_hz = kLiveRate;
 
     const FlightScript script = load_flight_script(settings.script);
     check_script(script, settings);
-    LiveSessionOptions live_options = live_session_options("run", settings.live, settings.rate_hz);
-    std::string status_path;
-    if (!settings.status.empty()) {
-        check_folder_of(settings.status, "run --status");
-        status_path = full_path(settings.status);
-    }
-    std::string frames_folder;
+    // Unpaced unless asked for; a live flight at the simulator's rate.
+    const int rate_hz = settings.flight.rate_or(settings.live.live() ? kSimulatorRate : 0);
+    LiveSessionOptions live_options = live_session_options("run", settings.live, rate_hz);
+    FlightSettings setup = flight_settings("run", settings.flight, rate_hz);
     const bool frames_folder_made = !settings.frames.empty() && !is_folder(settings.frames);
     if (!settings.frames.empty()) {
         prepare_frames_folder(settings.frames);
-        frames_folder = full_path(settings.frames);
+        setup.frames_folder = full_path(settings.frames);  // before the settings folder is entered
     }
 
-    SettingsFolder gauges_folder(settings.settings_folder, true, "run --settings-folder");
-    Panel panel;
-    PanelLayout layout(panel);
-    FlightRunner runner(layout, settings.modules, gauges_folder.user_folder());
-    std::optional<LiveSession> live;
-    if (settings.live.live()) {
-        try {
-            live.emplace(layout, std::move(live_options));
-            live->start(script);
-        } catch (...) {
-            // Refused before the flight: no empty frames folder is left behind.
-            if (frames_folder_made) remove_folder_tree(frames_folder);
-            throw;
-        }
-    }
-    std::optional<CyclePacer> pacer;
-    if (settings.rate_hz > 0) pacer.emplace(settings.rate_hz);
-    runner.set_before_update([&](UpdateKind kind) {
-        if (kind == UpdateKind::kCycle && pacer) pacer->wait();
-        if (live) live->before_update(kind);
-    });
+    SettingsFolder gauges_folder(settings.flight.settings_folder, true, "run --settings-folder");
+    setup.files_folder = gauges_folder.user_folder();
+    if (settings.live.live()) setup.live = std::move(live_options);
     ProgressBar progress(standard_error_is_console());
-    FlightObserver observer;
-    observer.report = [](const std::string& line) { write_line(stdout, line); };
-    observer.progress = [&](long done, long total) {
+    setup.report = [](const std::string& line) { write_line(stdout, line); };
+    setup.progress = [&](long done, long total) {
         if (!settings.quiet) progress.show(done, total);
-        if (!status_path.empty()) write_file(status_path, panel_status(layout, done) + (live ? live->status() : ""));
     };
-    observer.frame = [&](int number, const std::string& label, const Step&) {
-        const std::string bytes = png_bytes(layout.compose());
-        char name[32];
-        std::snprintf(name, sizeof name, "\\frame-%04d.png", number);
-        write_file(frames_folder + name, bytes);
-        if (!label.empty()) write_file(frames_folder + "\\" + label + ".png", bytes);
-    };
+    Flight flight(std::move(setup));
     try {
-        runner.run(script, observer);
+        flight.connect(script);
+    } catch (...) {
+        // Refused before the flight: no empty frames folder is left behind.
+        if (frames_folder_made) remove_folder_tree(flight.frames_folder());
+        throw;
+    }
+    try {
+        flight.fly(script, false);
     } catch (...) {
         progress.finish();
         throw;
     }
     progress.finish();
-    if (live) live->finish();
-    write_line(stdout, settings.script + ": " + std::to_string(runner.updates_done()) + " updates, " +
-                           std::to_string(runner.frames_written()) + " frames" +
+    flight.land();
+    write_line(stdout, settings.script + ": " + std::to_string(flight.updates()) + " updates, " +
+                           std::to_string(flight.frames_written()) + " frames" +
                            (settings.frames.empty() ? "" : " in " + settings.frames));
-    if (pacer) std::printf("%.2f update cycles a second (paced at %d)\n", pacer->achieved_rate(), settings.rate_hz);
-    if (live) {
+    if (const CyclePacer* pacer = flight.pacer())
+        std::printf("%.2f update cycles a second (paced at %d)\n", pacer->achieved_rate(), rate_hz);
+    if (LiveSession* live = flight.live()) {
         std::printf("feed: %ld fresh rounds in %ld update cycles, lost %d time%s\n", live->fresh_rounds(),
                     live->updates(), live->times_lost(), live->times_lost() == 1 ? "" : "s");
         live->check_delivered();

@@ -1,6 +1,6 @@
 // Keeps update cycles to a rate in real time: ticks a period apart from the
 // first on, so that N cycles take N periods of real time and a flight filmed
-// at one frame every 18 cycles shows a second a frame. wait() sleeps until
+// at a frame every `rate_hz` cycles shows a second a frame. wait() sleeps until
 // the next tick; take_due() (for a caller woken by a timer of its own, as
 // the window is) tells how many ticks have come since. A cycle that comes
 // late (a busy machine woke the thread late) is followed by the next ones at
@@ -13,6 +13,10 @@
 #include <chrono>
 
 namespace host {
+
+// The simulator's update cycles a second: the rate the gauges are made for,
+// at which the window and a live flight run them.
+constexpr int kSimulatorRate = 18;
 
 class PacerClock {
 public:

@@ -18,8 +18,7 @@
 //
 //   LiveSession session(layout, options);     // the feed map is read
 //   session.start(script);                    // connects; FeedError when it cannot
-//   runner.set_before_update([&](UpdateKind kind) { session.before_update(kind); });
-//   ... fly ...
+//   session.before_update(kind);              // before every update of the gauges (flight.h)
 //   session.finish();                         // the recording is put in place
 #pragma once
 
@@ -32,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "cycle_pacer.h"
 #include "flight_recorder.h"
 #include "flight_runner.h"
 #include "live_feed.h"
@@ -47,7 +47,7 @@ struct LiveSessionOptions {
     live::FeedMap map;
     std::string map_name;     // for the recording's header: the map file, or "the built-in default"
     std::string record_path;  // where to record the flight; empty: not recorded
-    int rate_hz = 18;         // the update cycles a second, for the recording's header
+    int rate_hz = kSimulatorRate;  // the update cycles a second, for the recording's header
     live::PropertyClient::Options client;
     // Where each message goes as it comes (the program's error stream).
     std::function<void(const std::string& message)> tell;

@@ -9,20 +9,19 @@
 #include <vector>
 
 #include "canvas.h"
-#include "cycle_pacer.h"
 #include "dib_surface.h"
 #include "feed_lines.h"
-#include "file_writer.h"
+#include "flight.h"
 #include "host_error.h"
 #include "interruption.h"
 #include "live_session.h"
 #include "panel.h"
 #include "panel_layout.h"
 #include "panel_picture.h"
-#include "panel_status.h"
 #include "window_controls.h"
 #include "window_cursors.h"
 #include "window_help.h"
+#include "wide_text.h"
 
 namespace host {
 
@@ -38,7 +37,7 @@ constexpr COLORREF kChosenColour = RGB(255, 210, 90);
 constexpr UINT_PTR kUpdateTimer = 1;
 constexpr UINT_PTR kCloseTimer = 2;
 constexpr DWORD kRepeatDelayMs = 500;
-const char kClassName[] = "PanelHostWindow";
+const wchar_t kClassName[] = L"PanelHostWindow";
 
 struct HeldButton {
     Gauge* gauge;
@@ -74,8 +73,12 @@ private:
 
 class PanelWindow {
 public:
-    PanelWindow(PanelLayout& layout, const WindowOptions& options)
-        : layout_(layout), options_(options), controls_(layout.panel()), picture_(layout), pacer_(options.rate_hz) {}
+    PanelWindow(Flight& flight, const WindowOptions& options)
+        : flight_(flight),
+          layout_(flight.layout()),
+          options_(options),
+          controls_(flight.panel()),
+          picture_(flight.layout()) {}
 
     void run();
 
@@ -95,13 +98,16 @@ private:
     void press(int client_x, int client_y);
     void hover(int client_x, int client_y);
     void set_cursor();
-    void write_status();
+    // The status file's first lines: where the window and the panel stand
+    // on the screen, and the help id under the mouse.
+    std::string status_heading() const;
     void fail(const std::exception& error);
     std::optional<GaugePoint> gauge_point(int client_x, int client_y) const {
         return layout_.gauge_at(client_x - kMargin, client_y - kMargin);
     }
     std::vector<std::string> text_lines() const;
 
+    Flight& flight_;
     PanelLayout& layout_;
     WindowOptions options_;
     WindowControls controls_;
@@ -110,40 +116,37 @@ private:
     HWND tooltip_ = nullptr;
     HFONT font_ = nullptr;
     PanelPicture picture_;
-    CyclePacer pacer_;
     BackBuffer buffer_;
     std::vector<std::string> shown_lines_;
     std::optional<HeldButton> held_;
     gauge::u32 help_id_ = 0;
-    long updates_ = 0;
+    long updates_ = 0;  // the cycles run since the window opened
     std::string error_;
     std::vector<std::string> tooltip_texts_;
 };
 
 LRESULT CALLBACK PanelWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<PanelWindow*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+        auto* self = static_cast<PanelWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
         self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<PanelWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(window, message, wparam, lparam);
+    auto* self = reinterpret_cast<PanelWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, wparam, lparam);
     return self->handle(message, wparam, lparam);
 }
 
 void PanelWindow::run() {
-    if (options_.zoom != layout_.zoom()) {
-        // Every gauge drawn anew at its size for the zoom.
-        layout_.set_zoom(options_.zoom);
-        for (const auto& slot : layout_.slots()) slot.gauge->draw();
-    }
+    flight_.set_zoom(options_.zoom);
     picture_.update();
     create();
+    flight_.set_status_heading([this] { return status_heading(); });
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
+    flight_.set_status_heading({});
     if (font_) DeleteObject(font_);
     if (!error_.empty()) throw HostError("panel window: " + error_);
 }
@@ -152,13 +155,14 @@ void PanelWindow::create() {
     INITCOMMONCONTROLSEX common{sizeof common, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&common);
 
-    WNDCLASSA window_class{};
+    // A wide window: its title shows any name a script has.
+    WNDCLASSW window_class{};
     window_class.lpfnWndProc = procedure;
-    window_class.hInstance = GetModuleHandleA(nullptr);
+    window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.hCursor = nullptr;  // set at every WM_SETCURSOR
     window_class.hbrBackground = nullptr;
     window_class.lpszClassName = kClassName;
-    RegisterClassA(&window_class);
+    RegisterClassW(&window_class);
 
     const Canvas& panel = picture_.canvas();
     const int text_lines = static_cast<int>(this->text_lines().size());
@@ -168,8 +172,8 @@ void PanelWindow::create() {
     AdjustWindowRect(&area, style, FALSE);
     // Without a display the window gets as far as WM_NCCREATE (which sets
     // window_) and is then destroyed: only the returned handle tells.
-    if (!CreateWindowExA(0, kClassName, options_.title.c_str(), style, 40, 40, area.right - area.left,
-                         area.bottom - area.top, nullptr, nullptr, GetModuleHandleA(nullptr), this)) {
+    if (!CreateWindowExW(0, kClassName, wide_text(options_.title).c_str(), style, 40, 40, area.right - area.left,
+                         area.bottom - area.top, nullptr, nullptr, GetModuleHandleW(nullptr), this)) {
         window_ = nullptr;
         throw HostError("panel window: the window could not be created (no display?)");
     }
@@ -188,7 +192,7 @@ void PanelWindow::create() {
     show_text_changes();
     add_tooltips();
     // Half the period: the tick after a cycle's due time comes soon after it.
-    SetTimer(window_, kUpdateTimer, std::max(1, 500 / std::max(1, options_.rate_hz)), nullptr);
+    SetTimer(window_, kUpdateTimer, std::max(1, 500 / std::max(1, flight_.rate_hz())), nullptr);
     if (options_.close_after_seconds > 0)
         SetTimer(window_, kCloseTimer, static_cast<UINT>(options_.close_after_seconds * 1000), nullptr);
     ShowWindow(window_, SW_SHOW);
@@ -288,7 +292,7 @@ LRESULT PanelWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         fail(error);
         return 0;
     }
-    return DefWindowProcA(window_, message, wparam, lparam);
+    return DefWindowProcW(window_, message, wparam, lparam);
 }
 
 void PanelWindow::fail(const std::exception& error) {
@@ -296,29 +300,25 @@ void PanelWindow::fail(const std::exception& error) {
     DestroyWindow(window_);
 }
 
-// The timer fires about every period; the cycles due by the clock run, so
-// that the window keeps its rate on a busy machine too, where the timer
-// comes late or not at all (a Windows timer drops the ticks it missed).
+// The timer fires about every period; the flight runs the cycles due by the
+// clock, so that the window keeps its rate on a busy machine too, where the
+// timer comes late or not at all (a Windows timer drops the ticks it missed).
 void PanelWindow::tick() {
     if (interrupted()) {
         // Ctrl+C on the console: closed as by Esc; the caller ends the run.
         DestroyWindow(window_);
         return;
     }
-    const int due = pacer_.take_due();
-    if (due == 0) return;
-    for (int i = 0; i < due; ++i) {
-        // A held button's click first: the command speed it sets is then
-        // among the feed's values that the cycle's update shows.
+    // A held button's click before each cycle: the command speed it sets is
+    // then among the feed's values that the cycle's update shows.
+    const int ran = flight_.advance([this] {
         if (held_ && held_->repeat && GetTickCount() - held_->since >= kRepeatDelayMs)
             held_->gauge->click(held_->x, held_->y);
-        if (options_.live) options_.live->before_update(UpdateKind::kCycle);
-        layout_.panel().cycle();
-        ++updates_;
-    }
+    });
+    if (ran == 0) return;
+    updates_ += ran;
     show_panel_changes();
     show_text_changes();
-    if (!options_.status_path.empty()) write_status();
 }
 
 void PanelWindow::show_panel_changes() {
@@ -383,12 +383,12 @@ void PanelWindow::set_cursor() {
 std::vector<std::string> PanelWindow::text_lines() const {
     std::vector<std::string> lines = controls_.lines();
     lines.push_back(help_id_ ? "Help: " + help_text(help_id_) : "Help: -");
-    lines.push_back("Updates: " + std::to_string(updates_) + " at " + std::to_string(options_.rate_hz) + " Hz");
-    if (options_.live) {
+    lines.push_back("Updates: " + std::to_string(updates_) + " at " + std::to_string(flight_.rate_hz()) + " Hz");
+    if (LiveSession* live = flight_.live()) {
         // As many lines whatever the feed tells (feed_lines.h).
         lines.push_back("");
         lines.push_back("From FlightGear (the keys set only what it does not feed)");
-        for (auto& line : feed_lines(options_.live->state(), options_.live->messages(), kTextColumns))
+        for (auto& line : feed_lines(live->state(), live->messages(), kTextColumns))
             lines.push_back(line);
     }
     lines.push_back("");
@@ -405,24 +405,21 @@ void PanelWindow::paint() {
     EndPaint(window_, &ps);
 }
 
-// The file is written whole beside and then renamed over the old one
-// (file_writer.h), so a reader never sees half of it; a failed write ends
-// the window with an error naming the file.
-void PanelWindow::write_status() {
+// The flight writes the file after each advance (status_file.h); a failed
+// write ends the window with an error naming the file.
+std::string PanelWindow::status_heading() const {
     POINT origin{0, 0};
     ClientToScreen(window_, &origin);
     std::string text = "client " + std::to_string(origin.x) + " " + std::to_string(origin.y) + "\n";
     text += "panel " + std::to_string(kMargin) + " " + std::to_string(kMargin) + "\n";
     text += "help " + std::to_string(help_id_) + "\n";
-    text += panel_status(layout_, updates_);
-    if (options_.live) text += options_.live->status();
-    write_file(options_.status_path, text);
+    return text;
 }
 
 }  // namespace
 
-void run_panel_window(PanelLayout& layout, const WindowOptions& options) {
-    PanelWindow window(layout, options);
+void run_panel_window(Flight& flight, const WindowOptions& options) {
+    PanelWindow window(flight, options);
     window.run();
 }
 

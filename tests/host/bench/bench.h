@@ -33,7 +33,8 @@ struct Bench {
 
     host::Panel panel;
     host::PanelLayout layout{panel};
-    host::FlightRunner runner{layout, GAUGE_DIST_DIR};
+    // The bench runs each cycle itself: the panel's update, generate and draw.
+    host::FlightRunner runner{layout, [this] { panel.cycle(); }, GAUGE_DIST_DIR};
 
     void run(const std::string& text, const host::FlightObserver& observer = {}, bool keep_running = false) {
         runner.run(host::parse_flight_script(text, "flight.txt"), observer, keep_running);

@@ -10,20 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "cycle_pacer.h"
 #include "fed_quantities.h"
-#include "flight_runner.h"
+#include "flight.h"
 #include "flight_script.h"
 #include "flightgear.h"
 #include "gauge_test_support.h"
-#include "live_session.h"
-#include "panel.h"
-#include "panel_layout.h"
 
 namespace {
 
 constexpr const char* kTargetSpeed = "/autopilot/settings/target-speed-kt";
-constexpr int kRate = 18;
 constexpr int kCommandBugNeedle = 9;  // Corvane's elements: the red command bug's needle
 
 // Corvane on a panel flown on FlightGear, its cycles paced as the window's.
@@ -33,34 +28,31 @@ protected:
         std::remove(gauge::kBugSettingsFile);
         const std::string where = flightgear::endpoint_text();
         ASSERT_FALSE(where.empty());
-        host::LiveSessionOptions options;
-        options.endpoint = live::parse_endpoint(where);
-        options.map = host::default_feed_map();
-        options.tell = [this](const std::string& message) { messages.push_back(message); };
-        session.emplace(layout, options);
+        host::FlightSettings settings;
+        settings.module_folder = GAUGE_DIST_DIR;
+        settings.rate_hz = host::kSimulatorRate;
+        settings.live.emplace();
+        settings.live->endpoint = live::parse_endpoint(where);
+        settings.live->map = host::default_feed_map();
+        settings.live->tell = [this](const std::string& message) { messages.push_back(message); };
+        flight.emplace(std::move(settings));
         const host::FlightScript script = host::parse_flight_script("place Corvane.gau:Corvane\n", "live.flight");
-        session->start(script);
-        runner.set_before_update([this](host::UpdateKind kind) { session->before_update(kind); });
-        runner.run(script, {}, true);
-        runner.start_gauges();
+        flight->connect(script);
+        flight->fly(script, true);
+        flight->start_gauges();
+        session = flight->live();
     }
     void TearDown() override {
-        runner.kill_gauges();
+        if (flight) flight->land();
         std::remove(gauge::kBugSettingsFile);
     }
 
-    void cycle() {
-        pacer.wait();
-        session->before_update(host::UpdateKind::kCycle);
-        panel.cycle();
-    }
-    double command_bug() { return panel.gauge("Corvane").tree().elements().at(kCommandBugNeedle).needle_value; }
+    void cycle() { flight->cycle(); }
+    host::Gauge& corvane() { return flight->panel().gauge("Corvane"); }
+    double command_bug() { return corvane().tree().elements().at(kCommandBugNeedle).needle_value; }
 
-    host::Panel panel;
-    host::PanelLayout layout{panel};
-    host::FlightRunner runner{layout, GAUGE_DIST_DIR};
-    std::optional<host::LiveSession> session;
-    host::CyclePacer pacer{kRate};
+    std::optional<host::Flight> flight;
+    host::LiveSession* session = nullptr;
     std::vector<std::string> messages;
 };
 
@@ -90,7 +82,7 @@ TEST_F(LiveCorvane, TargetSpeedSetInFlightGearReachesTheBugWithinCyclesAt18ASeco
     }
     std::sort(latencies.begin(), latencies.end());
     const int median = latencies[latencies.size() / 2];
-    const double rate = pacer.achieved_rate();
+    const double rate = flight->pacer()->achieved_rate();
     const double fresh = static_cast<double>(session->fresh_rounds()) / session->updates();
     std::printf("latency from FlightGear to the command bug: median %d, least %d, most %d update cycles; "
                 "%.2f cycles a second; a fresh round in %.0f %% of the cycles\n",
@@ -120,8 +112,8 @@ TEST_F(LiveCorvane, ClickOnTheCommandBugSetsFlightGearsTargetSpeed) {
     };
     for (const Click click : {Click{20, 251}, Click{20, 252}, Click{5, 251}}) {
         SCOPED_TRACE(click.speed);
-        ASSERT_TRUE(panel.gauge("Corvane").click(click.x, 150));
-        for (int i = 0; i < 18; ++i) {
+        ASSERT_TRUE(corvane().click(click.x, 150));
+        for (int i = 0; i < host::kSimulatorRate; ++i) {
             cycle();
             ASSERT_EQ(command_bug(), click.speed) << "after " << i + 1 << " cycles";
         }

@@ -3,7 +3,8 @@
 # raise area of Corvane's reference bug 1, presses keys, takes screenshots and
 # checks that the bug moved on the dial, that a held button repeats, that the
 # keys changed the airspeed, and that a failed airspeed indicator holds its
-# pointer; then opens the panel at zoom 2, clicks it there and checks that
+# pointer; then opens the panel at zoom 2 from a script with a Unicode name,
+# checks the name in the title bar, clicks the panel there and checks that
 # the window painted piece by piece shows what it shows painted whole, and
 # closes it by Ctrl+C.
 #
@@ -147,12 +148,17 @@ grep -q "^163 165 167 200 ${bug5%.*} " 737aspdbugs.txt || fail "the bugs were no
 # reaching the gauge pixel under the pointer, and only what changed
 # repainted at each update. A window painted piece by piece must look the
 # same as when painted whole: once the bug moved, the window is moved off
-# the screen and back, which makes it paint everything again.
+# the screen and back, which makes it paint everything again. The script
+# has a name beyond Latin-1 here, which the title bar shows as written.
 rm -f status.txt
-wine "$dist/panelhost.exe" window "$here/panel.flight" --zoom 2 --status status.txt \
+unicode_flight="Küste-полёт-飛行.flight"
+cp "$here/panel.flight" "$unicode_flight"
+LC_ALL=C.UTF-8 wine "$dist/panelhost.exe" window "$unicode_flight" --zoom 2 --status status.txt \
   --close-after 120 >window.log 2>&1 &
 window_pid=$!
 wait_for_window
+title=$(xdotool getwindowname "$window_id")
+[ "$title" = "Panel host - $unicode_flight" ] || fail "the window's title reads \"$title\", not \"Panel host - $unicode_flight\""
 read -r client_x client_y <<<"$(status client)"
 read -r panel_x panel_y <<<"$(status panel)"
 [ "$(status 'gauge Corvane')" = "0 0 362 362" ] || fail "Corvane at zoom 2 stands at $(status 'gauge Corvane')"
