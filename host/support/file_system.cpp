@@ -108,13 +108,25 @@ void make_folder(const std::string& folder, const std::string& what) {
     }
 }
 
-std::string make_temporary_folder(const std::string& prefix) {
+namespace {
+
+// The folder for temporary files, ending in a separator, as UTF-8 text
+// (its wide name: a user's name in it may be any text); empty when the
+// system cannot tell.
+std::string temporary_files_folder() {
     const DWORD size = GetTempPathW(0, nullptr);
     std::wstring wide_base(size, L'\0');
     const DWORD length = GetTempPathW(size, wide_base.data());
-    if (length == 0 || length >= size) throw HostError("the folder for temporary files cannot be found");
+    if (length == 0 || length >= size) return "";
     wide_base.resize(length);
-    const std::string base = shown_path(wide_base);
+    return shown_path(wide_base);
+}
+
+}  // namespace
+
+std::string make_temporary_folder(const std::string& prefix) {
+    const std::string base = temporary_files_folder();
+    if (base.empty()) throw HostError("the folder for temporary files cannot be found");
     for (unsigned attempt = 0; attempt < 1000; ++attempt) {
         const std::string folder =
             base + prefix + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
@@ -161,10 +173,8 @@ bool process_running(DWORD id) {
 }  // namespace
 
 void remove_stale_temporary_folders(const std::string& prefix) {
-    char base[MAX_PATH];
-    const DWORD length = GetTempPathA(MAX_PATH, base);
-    if (length == 0 || length >= MAX_PATH) return;
-    const std::string folder(base, length);
+    const std::string folder = temporary_files_folder();
+    if (folder.empty()) return;
     for (const auto& name : folder_entries(folder)) {
         const DWORD id = temporary_folder_process(name, prefix);
         // A folder named by this process's id is an earlier one's of the

@@ -89,20 +89,33 @@ TEST(InterruptedRuns, TheTemporarySettingsFolderIsGoneAfterEveryRun) {
 
 // Folders of runs killed outright: one whose process has ended (no process
 // has an odd id) is removed by the next run that makes one; one of a process
-// still running (this test program) is left alone.
+// still running (this test program) is left alone. The same in a folder for
+// temporary files whose name is not in the system's code page (a user's
+// name in it), set for panelhost by TMP.
 TEST(InterruptedRuns, AFolderLeftByARunKilledOutrightIsRemovedByTheNext) {
-    const std::string stale = temporary_folder() + "panelhost-settings-999999999-0";
-    const std::string running = temporary_folder() + "panelhost-settings-" + std::to_string(GetCurrentProcessId()) + "-7";
-    for (const auto& folder : {stale, running}) {
-        CreateDirectoryA(folder.c_str(), nullptr);
-        write_bytes(folder + "\\737aspdbugs.txt", "100 110 120 130 140 0.000000 0.000000 0 0 0\r\n");
+    const std::string usual_temporary = temporary_folder();
+    const std::string unicode_temporary = usual_temporary + "panelhost-test-\xce\xa9\xe6\xb5\x8b\\";
+    std::wstring usual_tmp(32768, L'\0');
+    const bool tmp_set = GetEnvironmentVariableW(L"TMP", usual_tmp.data(), 32768) > 0;
+    for (const std::string& base : {usual_temporary, unicode_temporary}) {
+        SCOPED_TRACE(base);
+        testbench::make_folder(base);
+        if (base != usual_temporary) SetEnvironmentVariableW(L"TMP", testbench::wide(base).c_str());
+        const std::string stale = base + "panelhost-settings-999999999-0";
+        const std::string running = base + "panelhost-settings-" + std::to_string(GetCurrentProcessId()) + "-7";
+        for (const auto& folder : {stale, running}) {
+            testbench::make_folder(folder);
+            write_bytes(folder + "\\737aspdbugs.txt", "100 110 120 130 140 0.000000 0.000000 0 0 0\r\n");
+        }
+        const auto run = testbench::run_panelhost("Corvane.gau --updates 1");
+        SetEnvironmentVariableW(L"TMP", tmp_set ? usual_tmp.c_str() : nullptr);
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_FALSE(exists(stale)) << "the folder of a run that ended long ago is still there";
+        EXPECT_TRUE(exists(running + "\\737aspdbugs.txt")) << "the folder of a running process was removed";
+        remove_folder(running);
+        remove_folder(stale);
     }
-    const auto run = testbench::run_panelhost("Corvane.gau --updates 1");
-    EXPECT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_FALSE(exists(stale)) << "the folder of a run that ended long ago is still there";
-    EXPECT_TRUE(exists(running + "\\737aspdbugs.txt")) << "the folder of a running process was removed";
-    remove_folder(running);
-    remove_folder(stale);
+    remove_folder(unicode_temporary);
 }
 
 BOOL WINAPI take_no_notice(DWORD event) { return event == CTRL_C_EVENT; }
