@@ -54,13 +54,26 @@ std::string shown_path(std::wstring_view path) {
 
 std::string full_path(const std::string& path) { return shown_path(full_wide_path(wide_text(path))); }
 
-std::string current_folder() {
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+namespace {
+
+// A path a Windows call writes after telling the room it needs
+// (GetCurrentDirectoryW, GetTempPathW), as UTF-8 text; empty when the
+// system cannot tell.
+template <typename Call>
+std::string system_folder(Call call) {
+    const DWORD size = call(0, nullptr);
     std::wstring folder(size, L'\0');
-    const DWORD length = GetCurrentDirectoryW(size, folder.data());
-    if (length == 0 || length >= size) return ".";
+    const DWORD length = call(size, folder.data());
+    if (length == 0 || length >= size) return "";
     folder.resize(length);
     return shown_path(folder);
+}
+
+}  // namespace
+
+std::string current_folder() {
+    const std::string folder = system_folder(GetCurrentDirectoryW);
+    return folder.empty() ? "." : folder;
 }
 
 bool is_folder(const std::string& path) {
@@ -113,14 +126,7 @@ namespace {
 // The folder for temporary files, ending in a separator, as UTF-8 text
 // (its wide name: a user's name in it may be any text); empty when the
 // system cannot tell.
-std::string temporary_files_folder() {
-    const DWORD size = GetTempPathW(0, nullptr);
-    std::wstring wide_base(size, L'\0');
-    const DWORD length = GetTempPathW(size, wide_base.data());
-    if (length == 0 || length >= size) return "";
-    wide_base.resize(length);
-    return shown_path(wide_base);
-}
+std::string temporary_files_folder() { return system_folder(GetTempPathW); }
 
 }  // namespace
 
