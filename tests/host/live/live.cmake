@@ -19,7 +19,7 @@
 set(FGFS_RUN_DIR ${CMAKE_BINARY_DIR}/live-fgfs)
 set(live_test_programs host_live_tests host_session_tests host_cli_live_tests)
 foreach(program ${live_test_programs})
-  target_compile_definitions(${program} PRIVATE FGFS_RUN_DIR="Z:${FGFS_RUN_DIR}")
+  target_compile_definitions(${program} PRIVATE FGFS_RUN_DIR="${WINE_BUILD_DIR}/live-fgfs")
 endforeach()
 target_link_libraries(host_live_tests PRIVATE panelhost_live)
 
