@@ -1,5 +1,6 @@
 # make          install what is missing, build both modules and the panel host into dist/
-# make test     the same, then install FlightGear (for the live tests) and run
+# make test     the same, then install FlightGear (for the live tests) and
+#               Chromium (for the browser tests) and run
 #               every test under Wine
 # make preview  the same, then render the gauges to images in preview/
 # make artwork  redraw the committed bitmaps (needs Cairo; installs it)
@@ -39,7 +40,7 @@ build: $(BUILD_DIR)/CMakeCache.txt $(PREFIX_STAMP)
 # The live tests fly the real FlightGear: only `make test` installs it (about
 # 1.3 GB to download), never a plain `make`.
 test: build
-	tools/install-deps --live
+	tools/install-deps --live --browser
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 preview: build

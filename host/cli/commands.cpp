@@ -3,7 +3,7 @@
 namespace host {
 
 const std::vector<Command>& commands() {
-    static const std::vector<Command> table = {kDrawCommand, kRunCommand, kWindowCommand};
+    static const std::vector<Command> table = {kDrawCommand, kRunCommand, kWindowCommand, kServeCommand};
     return table;
 }
 

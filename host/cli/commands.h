@@ -28,5 +28,6 @@ std::string help_text();
 extern const Command kDrawCommand;
 extern const Command kRunCommand;
 extern const Command kWindowCommand;
+extern const Command kServeCommand;
 
 }  // namespace host

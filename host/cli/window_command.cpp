@@ -11,21 +11,13 @@
 #include "interruption.h"
 #include "live_options.h"
 #include "settings_folder.h"
+#include "shown_panel.h"
+#include "view_options.h"
 #include "window.h"
 
 namespace host {
 
 namespace {
-
-// Both gauges side by side at cruise, when the window is given no script.
-const char kDefaultPanel[] =
-    "place Corvane.gau:Corvane at 0 0\n"
-    "place Brisolt.gau:Brisolt\n"
-    "set airspeed 250 max_speed 340 mach 0.45 command_speed 250\n"
-    "set n1 85 n2 90 fuel_flow 900 fuel 36000\n";
-
-// A timer's longest period is about 24.8 days.
-constexpr double kLongestOpen = 2000000;
 
 struct WindowSettings {
     static constexpr const char* kCommand = "window";
@@ -41,15 +33,9 @@ std::vector<Option<WindowSettings>> make_window_options() {
     std::vector<Option<WindowSettings>> options = flight_options<WindowSettings, &WindowSettings::flight>(
         {"run the gauges in DIR, where they keep their settings (default: the current folder)", rate_help.c_str(),
          "rewrite FILE at every update with what the window shows"});
-    const std::vector<Option<WindowSettings>> own = {
-        {"--zoom", "Z", "draw every gauge Z times as large (a whole number)",
-         [](WindowSettings& s, const std::string& v) { s.window.zoom = positive_whole_number("--zoom", v); }},
-        {"--close-after", "SECONDS", "close the window after SECONDS (up to 2000000, about 23 days)",
-         [](WindowSettings& s, const std::string& v) {
-             s.window.close_after_seconds = number_in_range("--close-after", v, 0.01, kLongestOpen);
-         }},
-    };
-    options.insert(options.end(), own.begin(), own.end());
+    for (auto& option : view_options<WindowSettings, WindowOptions, &WindowSettings::window>(
+             "close the window after SECONDS (up to 2000000, about 23 days)"))
+        options.push_back(option);
     for (auto& option : live_options<WindowSettings, &WindowSettings::live>()) options.push_back(option);
     return options;
 }
@@ -70,11 +56,7 @@ std::string window_help() {
 int window(const std::vector<std::string>& arguments) {
     WindowSettings settings;
     read_arguments<WindowSettings>("window", arguments, window_options(), settings, take_script<WindowSettings>);
-    const FlightScript script = settings.script.empty() ? parse_flight_script(kDefaultPanel, "(default panel)")
-                                                        : load_flight_script(settings.script);
-    bool places = false;
-    for (const auto& step : script.steps) places = places || step.kind == StepKind::kPlace;
-    if (!places) throw HostError(settings.script + ": the script places no gauge (a script places one with 'place')");
+    const FlightScript script = shown_panel_script(settings.script);
     const int rate_hz = settings.flight.rate_or(kSimulatorRate);
     LiveSessionOptions live_options = live_session_options("window", settings.live, rate_hz);
     FlightSettings setup = flight_settings("window", settings.flight, rate_hz);

@@ -28,4 +28,15 @@ void write_png(const Canvas& canvas, const std::string& path) {
     write_file(path, png_bytes(canvas));
 }
 
+std::string zlib_bytes(const void* data, std::size_t size) {
+    if (size > 0x7fffffff) throw HostError("too much to compress at once");
+    int length = 0;
+    unsigned char* compressed = stbi_zlib_compress(static_cast<unsigned char*>(const_cast<void*>(data)),
+                                                   static_cast<int>(size), &length, stbi_write_png_compression_level);
+    if (!compressed) throw HostError("the bytes could not be compressed");
+    std::string bytes(reinterpret_cast<const char*>(compressed), static_cast<std::size_t>(length));
+    STBIW_FREE(compressed);
+    return bytes;
+}
+
 }  // namespace host

@@ -20,7 +20,7 @@
 #include "panel_picture.h"
 #include "window_controls.h"
 #include "window_cursors.h"
-#include "window_help.h"
+#include "help_texts.h"
 #include "wide_text.h"
 
 namespace host {

@@ -1,7 +1,7 @@
 // The panel in a window: the gauges drawn at the simulator's pace, the
 // keyboard changing the simulation (window_controls.h), clicks going to the
 // gauges' mouse areas with their cursors shown (window_cursors.h), help ids
-// shown as tooltips (window_help.h), and the current values beside the panel.
+// shown as tooltips (help_texts.h), and the current values beside the panel.
 //
 // The window keeps no update loop of its own: at every tick of its timer it
 // asks the flight (flight.h) to advance by the cycles due by the clock (when

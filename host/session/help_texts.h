@@ -1,5 +1,5 @@
 // The help texts the host holds for the help ids of the gauges' mouse
-// regions, shown as tooltips in the panel window.
+// regions, shown by the views (the window's tooltips, the browser's help line).
 #pragma once
 
 #include <string>

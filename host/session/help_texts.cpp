@@ -1,4 +1,4 @@
-#include "window_help.h"
+#include "help_texts.h"
 
 namespace host {
 
