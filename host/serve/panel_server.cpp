@@ -1,12 +1,17 @@
 #include "panel_server.h"
 
 // Boost's headers, compiled here alone: Asio for the sockets and timers,
-// Beast for HTTP and the WebSocket.
+// Beast for HTTP and the WebSocket. GCC 12 sees array bounds passed in
+// Beast's inflate tables, code this server never runs (it offers no
+// compression); its warning is kept out of our build's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#pragma GCC diagnostic pop
 
 #include <memory>
 #include <optional>
