@@ -159,6 +159,24 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
         {"window --close-after 0x10", "--close-after: \"0x10\" is not a number from 0.01 to 2000000"},
         {"window nothing.flight", "nothing.flight: cannot open the flight script"},
         {"window empty.flight", "empty.flight: the script places no gauge (a script places one with 'place')"},
+        // The browser's server: its address, and the options it shares with the window.
+        {"serve --http 127.0.0.1", "serve --http: \"127.0.0.1\" is not ADDR:PORT (for example 127.0.0.1:8080)"},
+        {"serve --http example.com:80",
+         "serve --http: \"example.com\" is not an IPv4 address (four numbers 0 to 255 with dots, such as 127.0.0.1 or "
+         "0.0.0.0)"},
+        {"serve --http 256.0.0.1:80",
+         "serve --http: \"256.0.0.1\" is not an IPv4 address (four numbers 0 to 255 with dots, such as 127.0.0.1 or "
+         "0.0.0.0)"},
+        {"serve --http 127.0.0.1:65536",
+         "serve --http: \"65536\" is not a port (a whole number 0 to 65535; 0 picks a free one)"},
+        {"serve --http 127.0.0.1:-1", "serve --http: \"-1\" is not a port (a whole number 0 to 65535; 0 picks a free one)"},
+        {"serve --feed-map bad.feedmap", "serve --feed-map: works only on a live feed: give --live HOST:PORT too"},
+        {"serve --close-after 1e9", "--close-after: \"1e9\" is not a number from 0.01 to 2000000"},
+        {"serve --rate 0", "--rate: \"0\" is not a whole number from 1 to 100"},
+        {"serve --status no-such-folder/status.txt", "serve --status: the folder of \"no-such-folder/status.txt\" does not exist"},
+        {"serve --status com1.txt", "--status: com1.txt: 'COM1' is a Windows device name, not a file"},
+        {"serve empty.flight", "empty.flight: the script places no gauge (a script places one with 'place')"},
+        {"serve live.flight second.flight", "serve: unexpected argument \"second.flight\""},
         // Names that Windows takes for a device (a serial port, the printer,
         // nothing at all), wherever they are given, in any case, with any
         // extension and with dots or spaces after them.
