@@ -71,7 +71,14 @@ class ServedPanel:
                                   % (self.process.returncode, self.errors().strip()))
             return None
 
-        self.url = wait_until("panelhost serve to listen", listening, timeout)
+        try:
+            self.url = wait_until("panelhost serve to listen", listening, timeout)
+        except BaseException:
+            # Not left running behind a caller that never got the object.
+            self.kill()
+            self._out.close()
+            self._err.close()
+            raise
         self.port = int(self.url.rstrip("/").rsplit(":", 1)[1])
 
     def output(self):
@@ -171,8 +178,12 @@ class PanelPage:
                          "--window-size=%d,%d" % (width, height)):
             options.add_argument(argument)
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        self.driver.get(url)
-        wait_until("the page to show the whole panel", lambda: self.stats().get("ready"), 30)
+        try:
+            self.driver.get(url)
+            wait_until("the page to show the whole panel", lambda: self.stats().get("ready"), 30)
+        except BaseException:
+            self.quit()  # no Chromium left behind a caller that never got the object
+            raise
 
     def stats(self):
         """The page's own account (window.panelPage): cycle, rate, messages, bytes, wholes, dropped, shown, help, cursor."""

@@ -228,6 +228,9 @@
   canvas.addEventListener('pointerleave', () => { lastPoint = null; send('move -1 -1'); });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   window.addEventListener('resize', fit);
+  // The values take their room only once they come (after the first whole
+  // panel was fitted) and may grow later (FlightGear's lines): fitted again.
+  new ResizeObserver(fit).observe(document.getElementById('side'));
 
   connect();
 })();

@@ -34,12 +34,20 @@ add_test(NAME live_fgfs_stop COMMAND bash ${CMAKE_SOURCE_DIR}/tools/fgfs-live st
 set_tests_properties(live_fgfs_stop PROPERTIES FIXTURES_CLEANUP flightgear)
 set_tests_properties(${live_test_programs} PROPERTIES FIXTURES_REQUIRED flightgear RESOURCE_LOCK flightgear)
 
+# The panel served to a headless Chromium on FlightGear: a click through the
+# page on the command bug sets FlightGear's target speed.
+add_test(NAME browser_live_test COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/host/serve/browser_test.py
+  ${DIST_DIR} ${CMAKE_BINARY_DIR} --live ${FGFS_RUN_DIR})
+set_tests_properties(browser_live_test PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED flightgear RESOURCE_LOCK flightgear
+  ENVIRONMENT
+  "TEST_RUN_ROOT=${TEST_RUN_ROOT};WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;WINEARCH=win32")
+
 # The window flown on FlightGear, under Xvfb, by a Linux-side script: it
 # clicks the command bug, stops fgfs in flight and starts it again.
 add_test(NAME window_live_test COMMAND bash ${CMAKE_SOURCE_DIR}/tests/host/window/window_live_test.sh
   ${DIST_DIR} ${CMAKE_BINARY_DIR} ${FGFS_RUN_DIR})
 set_tests_properties(window_live_test PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED flightgear RESOURCE_LOCK "flightgear;window_wineprefix"
-  DEPENDS "${live_test_programs}" ENVIRONMENT
+  DEPENDS "${live_test_programs};browser_live_test" ENVIRONMENT
   "TEST_RUN_ROOT=${TEST_RUN_ROOT};WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;WINEARCH=win32")
 
 # The session's tests on the stand-in property server (a link cut at a
