@@ -29,6 +29,10 @@ void write_png(const Canvas& canvas, const std::string& path) {
 }
 
 std::string zlib_bytes(const void* data, std::size_t size) {
+    // For no bytes the library writes a stream without a single block, which
+    // no reader takes (a browser's DecompressionStream fails on it): no bytes
+    // are one empty stored block and the checksum of nothing.
+    if (size == 0) return std::string("\x78\x01\x01\x00\x00\xff\xff\x00\x00\x00\x01", 11);
     if (size > 0x7fffffff) throw HostError("too much to compress at once");
     int length = 0;
     unsigned char* compressed = stbi_zlib_compress(static_cast<unsigned char*>(const_cast<void*>(data)),

@@ -182,10 +182,18 @@ Response plain_response(http::status status, unsigned version, const std::string
     return response;
 }
 
+// What is wrong with a request's Host headers, or nothing: HTTP/1.1 asks
+// for one in every request, and no request may carry two (the Origin of a
+// WebSocket's request is checked against the one Host).
+std::optional<std::string> host_problem(const Request& request) {
+    const std::size_t hosts = request.count(http::field::host);
+    if (hosts > 1) return "400 bad request: more than one Host header";
+    if (hosts == 0 && request.version() >= 11) return "400 bad request: no Host header";
+    return std::nullopt;
+}
+
 // The answer to a request that does not open the panel's WebSocket.
 Response answer(const Request& request) {
-    if (request.version() >= 11 && request.find(http::field::host) == request.end())
-        return plain_response(http::status::bad_request, request.version(), "400 bad request: no Host header");
     if (request.method() != http::verb::get && request.method() != http::verb::head) {
         Response response = plain_response(http::status::method_not_allowed, request.version(),
                                            "405 method not allowed: this server only answers GET and HEAD");
@@ -235,6 +243,7 @@ void HttpConnection::on_request(const error_code& error) {
         return;  // the connection failed: nothing more to say on it
     }
     Request request = parser_->release();
+    if (const auto problem = host_problem(request)) return refuse(http::status::bad_request, *problem);
     if (websocket::is_upgrade(request)) {
         if (target_path(request.target()) != kPanelPath)
             return refuse(http::status::not_found, "404 not found: the panel's WebSocket is at /panel");

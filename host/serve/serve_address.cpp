@@ -18,12 +18,16 @@ bool read_whole(std::string_view text, std::size_t digits, unsigned long& value)
     return true;
 }
 
+// Four decimal numbers 0 to 255 with dots. A number with a leading zero is
+// refused: the system's address reader, as browsers do, takes "010" for 8.
 bool dotted_ipv4(std::string_view text) {
     int parts = 0;
     while (true) {
         const std::size_t dot = text.find('.');
+        const std::string_view number = text.substr(0, dot);
         unsigned long part = 0;
-        if (!read_whole(text.substr(0, dot), 3, part) || part > 255) return false;
+        if (!read_whole(number, 3, part) || part > 255) return false;
+        if (number.size() > 1 && number[0] == '0') return false;
         ++parts;
         if (dot == std::string_view::npos) break;
         text.remove_prefix(dot + 1);
@@ -46,7 +50,8 @@ ServeAddress parse_serve_address(std::string_view text) {
         address.host = std::string(host);
     } else {
         throw HostError(quoted(std::string(host)) +
-                        " is not an IPv4 address (four numbers 0 to 255 with dots, such as 127.0.0.1 or 0.0.0.0)");
+                        " is not an IPv4 address (four numbers 0 to 255 with dots and no leading zeros, "
+                        "such as 127.0.0.1 or 0.0.0.0)");
     }
     unsigned long number = 0;
     if (!read_whole(port, 5, number) || number > 65535)

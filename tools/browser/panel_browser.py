@@ -6,6 +6,7 @@ headless Chromium pages showing it, for the tests and the bench.
     page.wait_for_cycle(100)
     cycle, width, height, rgb = page.picture()
     page.click(x, y)          # at a panel pixel, through the page, with a real pointer
+    page.press(x, y); ...; page.release()   # held meanwhile, the page free for other calls
     page.quit(); rc, out, err = host.wait()
 
 Run with Debian's /usr/bin/python3 (Selenium is Debian's python3-selenium).
@@ -30,6 +31,16 @@ os.environ["no_proxy"] = os.environ["NO_PROXY"] = "127.0.0.1,localhost"
 
 class DriverError(Exception):
     pass
+
+
+def program_folder(dist):
+    """`dist`, or the short link to it that a deep build makes in the tests'
+    folder ($TEST_RUN_ROOT/dist): Wine starts no program whose name is over
+    260 characters long."""
+    root = os.environ.get("TEST_RUN_ROOT")
+    if root and os.path.isdir(os.path.join(root, "dist")):
+        return os.path.join(root, "dist")
+    return os.path.abspath(dist)
 
 
 def wait_until(what, check, timeout, step=0.05):
@@ -231,6 +242,24 @@ class PanelPage:
             actions.pointer_action.pause(hold_seconds)
         actions.pointer_action.pointer_up()
         actions.perform()
+
+    def press(self, x, y):
+        """A real pointer pressed at panel pixel (x, y) and held, the page free for
+        other calls meanwhile, until release()."""
+        px, py = self._page_point(x, y)
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(int(px), int(py)).pointer_down()
+        actions.perform()
+
+    def release(self):
+        """The pointer pressed by press() released where it is."""
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.pointer_up()
+        actions.perform()
+
+    def clock_ms(self):
+        """The page's clock, as in its shown times: milliseconds since 1970."""
+        return self.driver.execute_script("return performance.timeOrigin + performance.now()")
 
     def screenshot(self, path):
         self.driver.save_screenshot(path)

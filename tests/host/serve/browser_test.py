@@ -374,9 +374,7 @@ def main():
         FGFS = arguments[1]
         arguments = arguments[2:]
     root = os.environ.get("TEST_RUN_ROOT", BUILD)
-    # A deep build's dist/ is reached through the short link beside the
-    # tests' folders: Wine starts no program of a longer name.
-    DIST = os.path.join(root, "dist") if os.path.isdir(os.path.join(root, "dist")) else dist
+    DIST = pb.program_folder(dist)
     WORK = os.path.join(root, "browser-live-test" if FGFS else "browser-test")
     shutil.rmtree(WORK, ignore_errors=True)  # no canvas of an earlier failure left to mislead
     os.makedirs(WORK)

@@ -7,3 +7,11 @@ add_test(NAME browser_test COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/br
   ${DIST_DIR} ${CMAKE_BINARY_DIR})
 set_tests_properties(browser_test PROPERTIES TIMEOUT 300 ENVIRONMENT
   "TEST_RUN_ROOT=${TEST_RUN_ROOT};WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;WINEARCH=win32")
+
+# The server against hostile requests, WebSocket clients past its limits and
+# stalled connections, from the Linux side: raw sockets that send the
+# hostile bytes, Debian's python3-websocket and a headless Chromium.
+add_test(NAME serve_hostile_test COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/hostile_test.py
+  ${DIST_DIR} ${CMAKE_BINARY_DIR})
+set_tests_properties(serve_hostile_test PROPERTIES TIMEOUT 600 ENVIRONMENT
+  "TEST_RUN_ROOT=${TEST_RUN_ROOT};WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;WINEARCH=win32")
