@@ -10,8 +10,7 @@
 #include "flight_options.h"
 #include "live_options.h"
 #include "panel_server.h"
-#include "settings_folder.h"
-#include "shown_panel.h"
+#include "shown_flight.h"
 #include "standard_streams.h"
 #include "view_options.h"
 
@@ -70,19 +69,8 @@ std::string serve_help() {
 int serve(const std::vector<std::string>& arguments) {
     ServeSettings settings;
     read_arguments<ServeSettings>("serve", arguments, serve_options(), settings, take_script<ServeSettings>);
-    const FlightScript script = shown_panel_script(settings.script);
-    const int rate_hz = settings.flight.rate_or(kSimulatorRate);
-    LiveSessionOptions live_options = live_session_options("serve", settings.live, rate_hz);
-    FlightSettings setup = flight_settings("serve", settings.flight, rate_hz);
-    SettingsFolder gauges_folder(settings.flight.settings_folder, false, "serve --settings-folder");
-
-    setup.files_folder = gauges_folder.user_folder();
-    setup.flown_by_view = true;
-    if (settings.live.live()) setup.live = std::move(live_options);
-    Flight flight(std::move(setup));
-    flight.connect(script);
-    flight.fly(script, true);
-    flight.start_gauges();
+    ShownFlight shown("serve", settings.script, settings.flight, settings.live);
+    Flight& flight = shown.flight();
     settings.serve.listening = [](const std::string& url) {
         write_line(stdout, "serving " + url);
         std::fflush(stdout);

@@ -10,8 +10,7 @@
 #include "flight_options.h"
 #include "interruption.h"
 #include "live_options.h"
-#include "settings_folder.h"
-#include "shown_panel.h"
+#include "shown_flight.h"
 #include "view_options.h"
 #include "window.h"
 
@@ -56,20 +55,8 @@ std::string window_help() {
 int window(const std::vector<std::string>& arguments) {
     WindowSettings settings;
     read_arguments<WindowSettings>("window", arguments, window_options(), settings, take_script<WindowSettings>);
-    const FlightScript script = shown_panel_script(settings.script);
-    const int rate_hz = settings.flight.rate_or(kSimulatorRate);
-    LiveSessionOptions live_options = live_session_options("window", settings.live, rate_hz);
-    FlightSettings setup = flight_settings("window", settings.flight, rate_hz);
-    SettingsFolder gauges_folder(settings.flight.settings_folder, false, "window --settings-folder");
-    check_display();
-
-    setup.files_folder = gauges_folder.user_folder();
-    setup.flown_by_view = true;
-    if (settings.live.live()) setup.live = std::move(live_options);
-    Flight flight(std::move(setup));
-    flight.connect(script);
-    flight.fly(script, true);
-    flight.start_gauges();
+    ShownFlight shown("window", settings.script, settings.flight, settings.live, check_display);
+    Flight& flight = shown.flight();
     settings.window.title =
         "Panel host - " + (settings.script.empty() ? std::string("Corvane and Brisolt") : settings.script);
     if (flight.live()) settings.window.title += " - FlightGear at " + settings.live.endpoint->text();
