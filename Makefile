@@ -4,7 +4,9 @@
 #               every test under Wine
 # make preview  the same, then render the gauges to images in preview/
 # make artwork  redraw the committed bitmaps (needs Cairo; installs it)
-# make bench    the same as make, then measure what the gauges cost (see README)
+# make bench    the same as make, then measure what the gauges cost, and the
+#               panel served to browsers on a live FlightGear (installs
+#               FlightGear and Chromium as make test does; see README)
 # make release  the same as make, then the zip for simulator users in dist/
 
 BUILD_DIR  ?= build
@@ -50,7 +52,10 @@ artwork:
 	tools/make-artwork
 
 bench: build
-	cd $(BUILD_DIR) && wine tools/bench/bench.exe $(abspath dist/Corvane.gau) $(abspath dist/Brisolt.gau)
+	tools/install-deps --live --browser
+	cd $(BUILD_DIR) && wine tools/bench/bench.exe $(abspath dist/Corvane.gau) $(abspath dist/Brisolt.gau) \
+	  --flight $(abspath examples/fourjet-live.flight)
+	/usr/bin/python3 tools/bench/serve-bench $(abspath dist) $(abspath $(BUILD_DIR))
 
 release: build
 	cmake --build $(BUILD_DIR) --target release

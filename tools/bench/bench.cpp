@@ -15,12 +15,15 @@
 // Each stands beside a baseline measured in the same run: copying the pixels
 // of one of that gauge's frames at the same zoom. The ratios are what to
 // compare from machine to machine. Then each module's size against its
-// bitmaps.
+// bitmaps. Then what the served panel sends a browser on a recorded flight
+// (served_flight.h).
 //
 // The measurements are taken in interleaved rounds and the median round is
 // reported, so a busy machine disturbs them less.
 //
-//   bench.exe MODULE.gau... (default: dist/Corvane.gau dist/Brisolt.gau)
+//   bench.exe [MODULE.gau...] [--flight FILE]
+//   (default: dist/Corvane.gau dist/Brisolt.gau and examples/fourjet-live.flight;
+//   the flight finds the modules it places in the first module's folder)
 #include <windows.h>
 
 #include <algorithm>
@@ -36,6 +39,7 @@
 #include "panel.h"
 #include "path_names.h"
 #include "pe_file.h"
+#include "served_flight.h"
 #include "text_drawing.h"
 
 namespace {
@@ -351,7 +355,8 @@ void report_size(const std::string& path) {
                 host::file_name(path).c_str(), file.file_size(), bitmaps, rest, rest / 1024.0);
 }
 
-int run(const std::vector<std::string>& paths) {
+// The gauges' cost, on a panel of the bench's own.
+void report_gauges(const std::vector<std::string>& paths) {
     Bench bench(paths);
     for (int round = 0; round < kRounds; ++round) bench.measure_round();
 
@@ -363,16 +368,35 @@ int run(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) report_size(path);
 
     bench.kill_gauges();
+    std::fflush(stdout);
+}
+
+int run(const std::vector<std::string>& paths, const std::string& flight) {
+    report_gauges(paths);
+    // The flight's panel is another: one panel serves gauges at a time.
+    host::report_served_flight(flight, host::parent_folder(paths.front()));
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> paths(argv + 1, argv + argc);
+    std::vector<std::string> paths;
+    std::string flight = "examples/fourjet-live.flight";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--flight") == 0) {
+            if (i + 1 == argc) {
+                std::fprintf(stderr, "bench: --flight needs a flight script\n");
+                return 2;
+            }
+            flight = argv[++i];
+        } else {
+            paths.push_back(argv[i]);
+        }
+    }
     if (paths.empty()) paths = {"dist/Corvane.gau", "dist/Brisolt.gau"};
     try {
-        return run(paths);
+        return run(paths, flight);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench: %s\n", error.what());
         return 1;

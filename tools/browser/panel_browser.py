@@ -9,6 +9,11 @@ headless Chromium pages showing it, for the tests and the bench.
     page.press(x, y); ...; page.release()   # held meanwhile, the page free for other calls
     page.quit(); rc, out, err = host.wait()
 
+More pages in the same Chromium, each in a window of its own (a second
+Chromium costs far more than a window):
+
+    pages = [page] + [PanelPage(host.url, window_of=page) for _ in range(3)]
+
 Run with Debian's /usr/bin/python3 (Selenium is Debian's python3-selenium).
 Proxies in the environment are ignored: everything here is on loopback.
 """
@@ -178,17 +183,37 @@ for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode.apply(n
 return [page.cycle, canvas.width, canvas.height, btoa(text)];
 """
 
+_COUNTERS = """
+const p = window.panelPage || {};
+return {connected: p.connected, ready: p.ready, cycle: p.cycle, rate: p.rate, messages: p.messages, bytes: p.bytes,
+        wholes: p.wholes, dropped: p.dropped};
+"""
+
 
 class PanelPage:
-    """A headless Chromium showing the served page."""
+    """A headless Chromium showing the served page; or, with `window_of`, another
+    window of that page's Chromium showing it. Every call acts on the page's own
+    window. quit() of the first page ends its Chromium with all its windows;
+    that of a window closes the window alone."""
 
-    def __init__(self, url, width=1200, height=800):
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-proxy-server",
-                         "--window-size=%d,%d" % (width, height)):
-            options.add_argument(argument)
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    def __init__(self, url, width=1200, height=800, window_of=None):
+        if window_of is None:
+            options = webdriver.ChromeOptions()
+            options.binary_location = "/usr/bin/chromium"
+            for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-proxy-server",
+                             "--window-size=%d,%d" % (width, height)):
+                options.add_argument(argument)
+            self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+            self._browser = {"window": self.driver.current_window_handle}
+            self._owner = True
+        else:
+            self.driver = window_of.driver
+            self._browser = window_of._browser
+            self._owner = False
+            self.driver.switch_to.new_window("window")
+            self.driver.set_window_size(width, height)
+            self._browser["window"] = self.driver.current_window_handle
+        self.window = self._browser["window"]
         try:
             self.driver.get(url)
             wait_until("the page to show the whole panel", lambda: self.stats().get("ready"), 30)
@@ -196,9 +221,29 @@ class PanelPage:
             self.quit()  # no Chromium left behind a caller that never got the object
             raise
 
+    def _focus(self):
+        """Makes the page's window the one the driver acts on."""
+        if self._browser["window"] != self.window:
+            self.driver.switch_to.window(self.window)
+            self._browser["window"] = self.window
+
+    def _script(self, script, *args):
+        self._focus()
+        return self.driver.execute_script(script, *args)
+
     def stats(self):
         """The page's own account (window.panelPage): cycle, rate, messages, bytes, wholes, dropped, shown, help, cursor."""
-        return self.driver.execute_script("return window.panelPage || {}")
+        return self._script("return window.panelPage || {}")
+
+    def counters(self):
+        """The page's counters alone, without the times of the pictures shown: connected, ready, cycle, rate,
+        messages, bytes, wholes, dropped."""
+        return self._script(_COUNTERS)
+
+    def shown_times(self, since_ms=0.0):
+        """[cycle, made_ms, shown_ms] of each picture the page drew (its newest few thousand) that the host made at
+        `since_ms` (ms since 1970) or later."""
+        return self._script("return (window.panelPage.shown || []).filter(t => t[1] >= arguments[0])", since_ms)
 
     def cycle(self):
         return self.stats().get("cycle", -1)
@@ -208,21 +253,21 @@ class PanelPage:
 
     def picture(self):
         """(cycle, width, height, RGB bytes) of the canvas, the cycle the picture is of."""
-        cycle, width, height, data = self.driver.execute_script(_PICTURE)
+        cycle, width, height, data = self._script(_PICTURE)
         return cycle, width, height, base64.b64decode(data)
 
     def values_text(self):
-        return self.driver.execute_script("return document.getElementById('values').textContent")
+        return self._script("return document.getElementById('values').textContent")
 
     def help_text(self):
-        return self.driver.execute_script("return document.getElementById('help').textContent")
+        return self._script("return document.getElementById('help').textContent")
 
     def canvas_cursor(self):
-        return self.driver.execute_script("return getComputedStyle(document.getElementById('panel')).cursor")
+        return self._script("return getComputedStyle(document.getElementById('panel')).cursor")
 
     def _page_point(self, x, y):
         """The page coordinates of the middle of panel pixel (x, y)."""
-        return self.driver.execute_script(
+        return self._script(
             "const c = document.getElementById('panel'); const r = c.getBoundingClientRect();"
             "return [r.left + (arguments[0] + 0.5) * r.width / c.width, r.top + (arguments[1] + 0.5) * r.height / c.height];",
             x, y)
@@ -262,10 +307,17 @@ class PanelPage:
         return self.driver.execute_script("return performance.timeOrigin + performance.now()")
 
     def screenshot(self, path):
+        self._focus()
         self.driver.save_screenshot(path)
 
     def quit(self):
         try:
-            self.driver.quit()
+            if self._owner:
+                self.driver.quit()
+            else:
+                self._focus()
+                self.driver.close()
+                self._browser["window"] = None
         except Exception:
             pass
+

@@ -79,9 +79,15 @@
     };
   }
 
+  // The bytes are written into the decompressor straight from the message:
+  // a Blob around them would be handed to the browser's own process and
+  // read back, which costs several times the decompression itself.
   async function inflate(bytes) {
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate'));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+    const stream = new DecompressionStream('deflate');
+    const writer = stream.writable.getWriter();
+    writer.write(bytes).catch(() => {});
+    writer.close().catch(() => {});
+    return new Uint8Array(await new Response(stream.readable).arrayBuffer());
   }
 
   // The panel as large as the window lets it be, keeping its shape, with
