@@ -13,6 +13,7 @@
 #include <boost/beast/websocket.hpp>
 #pragma GCC diagnostic pop
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -109,6 +110,8 @@ private:
     std::shared_ptr<const std::string> outgoing_;  // kept until written
     std::optional<std::string> hover_;             // the newest hover answer not yet sent
     bool open_ = false;
+    // Updates offered while a message was on its way, sent in turn.
+    std::deque<std::shared_ptr<const std::string>> waiting_;
     bool writing_ = false;
     bool behind_ = true;  // sent the whole panel next
 };
@@ -158,6 +161,8 @@ private:
     void accept();
     void schedule_tick();
     void tick();
+    // The last cycle's picture offered to every browser.
+    void publish();
     void stop();
     std::vector<std::string> lines();
 
@@ -338,18 +343,23 @@ void PanelClient::take(const std::string& text) {
             break;
         case BrowserCommand::kResync:
             behind_ = true;
+            waiting_.clear();
             if (!writing_) send_next();
             break;
     }
 }
 
 void PanelClient::offer(const std::shared_ptr<const std::string>& update) {
-    if (!open_) return;
-    if (writing_ || behind_) {
+    if (!open_ || behind_) return;  // the whole panel is sent next anyway
+    if (!writing_) return write(update);
+    if (waiting_.size() < kWaitingUpdateLimit) {
+        waiting_.push_back(update);
+    } else {
+        // Too far behind: the updates waiting are dropped, and the whole
+        // panel as it stands goes once the message on its way is gone.
+        waiting_.clear();
         behind_ = true;
-        return;
     }
-    write(update);
 }
 
 void PanelClient::send_next() {
@@ -360,6 +370,10 @@ void PanelClient::send_next() {
     } else if (behind_) {
         behind_ = false;
         write(server_.whole());
+    } else if (!waiting_.empty()) {
+        auto message = std::move(waiting_.front());
+        waiting_.pop_front();
+        write(std::move(message));
     }
 }
 
@@ -455,16 +469,23 @@ void PanelServer::schedule_tick() {
 
 void PanelServer::tick() {
     if (interrupted()) return stop();
-    // A held button's click before each cycle, as in the window.
-    const int ran = flight_.advance([this] {
+    // Each cycle's picture is sent: when a late tick runs several cycles,
+    // the picture of each before the next one runs. A held button's click
+    // before each cycle, as in the window.
+    bool cycled = false;
+    flight_.advance([this, &cycled] {
+        if (cycled) publish();
+        cycled = true;
         const auto now = PanelPointer::Clock::now();
         for (const auto& client : clients_) client->pointer().before_cycle(now);
     });
-    if (ran > 0) {
-        if (auto update = broadcast_->update(flight_.updates()))
-            for (const auto& client : clients_) client->offer(update);
-    }
+    if (cycled) publish();
     schedule_tick();
+}
+
+void PanelServer::publish() {
+    if (auto update = broadcast_->update(flight_.updates()))
+        for (const auto& client : clients_) client->offer(update);
 }
 
 void PanelServer::stop() {

@@ -18,6 +18,7 @@
   const stateBox = document.getElementById('state');
   const helpBox = document.getElementById('help');
   const valuesBox = document.getElementById('values');
+  const updatesBox = document.getElementById('updates');
 
   // What the page has done, for anyone who asks (the tests and the bench).
   const page = {
@@ -107,9 +108,16 @@
     canvas.style.height = (height * scale) + 'px';
   }
 
-  function showLines() {
-    const updates = 'Updates: ' + Math.max(page.cycle, 0) + ' at ' + page.rate + ' Hz';
-    valuesBox.textContent = lines.concat([updates]).join('\n');
+  // The lines are laid out anew only when one of them changed; the count
+  // of updates, which changes with every picture, at most twice a second.
+  let updatesShownAt = 0;
+  function showLines(changed) {
+    if (changed) valuesBox.textContent = lines.join('\n');
+    const at = now();
+    if (changed || at - updatesShownAt >= 500) {
+      updatesShownAt = at;
+      updatesBox.textContent = 'Updates: ' + Math.max(page.cycle, 0) + ' at ' + page.rate + ' Hz';
+    }
   }
 
   async function draw(message) {
@@ -148,7 +156,7 @@
     if (message.kind === WHOLE) { page.wholes++; page.ready = true; }
     page.shown.push([message.cycle, message.made, now()]);
     if (page.shown.length > KEPT_TIMES) page.shown.splice(0, page.shown.length - KEPT_TIMES);
-    showLines();
+    showLines(message.kind === WHOLE || message.lines.length > 0);
   }
 
   function send(text) {
