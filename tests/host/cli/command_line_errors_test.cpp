@@ -162,11 +162,14 @@ TEST(CommandLineErrors, EachIsRefusedWithAMessageInWordsBeforeAnyGaugeRuns) {
         // The browser's server: its address, and the options it shares with the window.
         {"serve --http 127.0.0.1", "serve --http: \"127.0.0.1\" is not ADDR:PORT (for example 127.0.0.1:8080)"},
         {"serve --http example.com:80",
-         "serve --http: \"example.com\" is not an IPv4 address (four numbers 0 to 255 with dots, such as 127.0.0.1 or "
-         "0.0.0.0)"},
+         "serve --http: \"example.com\" is not an IPv4 address (four numbers 0 to 255 with dots and no leading zeros, "
+         "such as 127.0.0.1 or 0.0.0.0)"},
         {"serve --http 256.0.0.1:80",
-         "serve --http: \"256.0.0.1\" is not an IPv4 address (four numbers 0 to 255 with dots, such as 127.0.0.1 or "
-         "0.0.0.0)"},
+         "serve --http: \"256.0.0.1\" is not an IPv4 address (four numbers 0 to 255 with dots and no leading zeros, "
+         "such as 127.0.0.1 or 0.0.0.0)"},
+        {"serve --http 127.0.0.010:0",
+         "serve --http: \"127.0.0.010\" is not an IPv4 address (four numbers 0 to 255 with dots and no leading zeros, "
+         "such as 127.0.0.1 or 0.0.0.0)"},
         {"serve --http 127.0.0.1:65536",
          "serve --http: \"65536\" is not a port (a whole number 0 to 65535; 0 picks a free one)"},
         {"serve --http 127.0.0.1:-1", "serve --http: \"-1\" is not a port (a whole number 0 to 65535; 0 picks a free one)"},
