@@ -41,14 +41,11 @@ std::vector<Option<ServeSettings>> make_serve_options() {
              }
          }},
     };
-    for (auto& option : flight_options<ServeSettings, &ServeSettings::flight>(
+    for (auto& option : shown_panel_options<ServeSettings, ServeOptions, &ServeSettings::serve>(
              {"run the gauges in DIR, where they keep their settings (default: the current folder)", rate_help.c_str(),
-              "rewrite FILE at every update with what the browsers are sent"}))
-        options.push_back(option);
-    for (auto& option : view_options<ServeSettings, ServeOptions, &ServeSettings::serve>(
+              "rewrite FILE at every update with what the browsers are sent"},
              "stop serving after SECONDS and end (up to 2000000, about 23 days)"))
         options.push_back(option);
-    for (auto& option : live_options<ServeSettings, &ServeSettings::live>()) options.push_back(option);
     return options;
 }
 

@@ -29,14 +29,10 @@ struct WindowSettings {
 std::vector<Option<WindowSettings>> make_window_options() {
     static const std::string rate_help =
         "update and redraw HZ times a second, 1 to 100 (default " + std::to_string(kSimulatorRate) + ")";
-    std::vector<Option<WindowSettings>> options = flight_options<WindowSettings, &WindowSettings::flight>(
+    return shown_panel_options<WindowSettings, WindowOptions, &WindowSettings::window>(
         {"run the gauges in DIR, where they keep their settings (default: the current folder)", rate_help.c_str(),
-         "rewrite FILE at every update with what the window shows"});
-    for (auto& option : view_options<WindowSettings, WindowOptions, &WindowSettings::window>(
-             "close the window after SECONDS (up to 2000000, about 23 days)"))
-        options.push_back(option);
-    for (auto& option : live_options<WindowSettings, &WindowSettings::live>()) options.push_back(option);
-    return options;
+         "rewrite FILE at every update with what the window shows"},
+        "close the window after SECONDS (up to 2000000, about 23 days)");
 }
 
 const std::vector<Option<WindowSettings>>& window_options() {

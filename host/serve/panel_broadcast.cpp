@@ -6,10 +6,15 @@
 
 namespace host {
 
+namespace {
+
+// Milliseconds since 1970 (UTC), as a browser's clock tells them.
 double wall_clock_ms() {
     using namespace std::chrono;
     return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
 }
+
+}  // namespace
 
 PanelBroadcast::PanelBroadcast(const PanelLayout& layout, int rate_hz, Lines lines)
     : picture_(layout), rate_hz_(rate_hz), lines_of_(std::move(lines)) {

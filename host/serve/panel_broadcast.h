@@ -45,7 +45,4 @@ private:
     std::shared_ptr<const std::string> whole_;
 };
 
-// Milliseconds since 1970 (UTC), as a browser's clock tells them.
-double wall_clock_ms();
-
 }  // namespace host

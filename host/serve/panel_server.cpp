@@ -29,6 +29,7 @@
 #include "panel_messages.h"
 #include "panel_pointer.h"
 #include "serve_limits.h"
+#include "system_error.h"
 #include "value_lines.h"
 
 namespace host {
@@ -147,7 +148,6 @@ public:
 
     int panel_clients() const { return static_cast<int>(clients_.size()); }
     bool stopping() const { return stopping_; }
-    const PanelLayout& layout() { return flight_.layout(); }
     std::shared_ptr<const std::string> whole() { return broadcast_->whole(); }
     void add(const std::shared_ptr<PanelClient>& client) { clients_.insert(client); }
     void remove(const std::shared_ptr<PanelClient>& client) { clients_.erase(client); }
@@ -426,7 +426,8 @@ void PanelServer::listen() {
     if (!error) acceptor_.bind(endpoint, error);
     if (!error) acceptor_.listen(net::socket_base::max_listen_connections, error);
     if (error) {
-        std::string why = error.message();
+        // Winsock's own words, as every other system error the host tells.
+        std::string why = system_error_text(static_cast<unsigned long>(error.value()));
         if (error == net::error::address_in_use)
             why = "port " + std::to_string(options_.address.port) + " is already in use by another program";
         else if (error.value() == WSAEADDRNOTAVAIL)

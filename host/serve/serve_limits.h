@@ -29,8 +29,5 @@ constexpr std::chrono::seconds kIdleTimeout{30};
 // Updates kept for a browser while a message to it is on its way (a late
 // tick sends two or three at once); past them it is sent the whole panel.
 constexpr std::size_t kWaitingUpdateLimit = 4;
-// A browser whose messages queue up past this many drops them and asks for
-// the whole panel again (the page's own rule, told here for the README).
-constexpr int kBrowserQueueLimit = 8;
 
 }  // namespace host

@@ -121,6 +121,13 @@ class ServedPanel:
             self._err.close()
         return self.process.returncode, self.output(), self.errors()
 
+    # `with ServedPanel(...) as server:` kills it at the end if it still runs.
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *failure):
+        self.kill()
+
     def kill(self):
         if self.process.poll() is None:
             try:
@@ -309,6 +316,13 @@ class PanelPage:
     def screenshot(self, path):
         self._focus()
         self.driver.save_screenshot(path)
+
+    # `with PanelPage(...) as page:` quits it at the end.
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *failure):
+        self.quit()
 
     def quit(self):
         try:

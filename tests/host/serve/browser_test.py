@@ -289,11 +289,8 @@ class EndsTest(ServedPanelCase):
     def test_ctrl_c_ends_it_with_the_bugs_saved_and_zoom_2_is_drawn_as_the_host_draws(self):
         folder = fresh_folder("zoom-2")
         status = os.path.join(folder, "status.txt")
-        server = pb.ServedPanel(DIST, ["--zoom", "2", "--status", "status.txt", "--settings-folder", ".",
-                                       "--close-after", "600"], cwd=folder)
-        page = None
-        try:
-            page = pb.PanelPage(server.url)
+        with pb.ServedPanel(DIST, ["--zoom", "2", "--status", "status.txt", "--settings-folder", ".",
+                                   "--close-after", "600"], cwd=folder) as server, pb.PanelPage(server.url) as page:
             self.assertEqual(pb.status_value(status, "gauge", "Corvane"), "0 0 362 362")
             self.assert_canvas_is_host_picture(page, status, 2)
             # Three clicks on reference bug 1's raise half, at zoom 2.
@@ -302,10 +299,6 @@ class EndsTest(ServedPanelCase):
             wait_status(status, 156, "needle", "Corvane", "10")
             server.interrupt()
             code, out, err = server.wait()
-        finally:
-            if page:
-                page.quit()
-            server.kill()
         self.assertEqual((code, err), (0, ""))
         with open(os.path.join(folder, "737aspdbugs.txt")) as f:
             self.assertEqual(f.read().split()[0], "156")
@@ -340,26 +333,20 @@ class LiveTest(ServedPanelCase):
         folder = fresh_folder("live")
         status = os.path.join(folder, "status.txt")
         self.fg("set", "/autopilot/settings/target-speed-kt", "262")
-        server = pb.ServedPanel(DIST, ["--live", endpoint, "--status", "status.txt", "--settings-folder", ".",
-                                       "--close-after", "600"], cwd=folder)
-        page = None
-        try:
+        with pb.ServedPanel(DIST, ["--live", endpoint, "--status", "status.txt", "--settings-folder", ".",
+                                   "--close-after", "600"], cwd=folder) as server:
             wait_status(status, "connected: " + endpoint, "feed")
             wait_status(status, 262, "value", "command_speed")
-            page = pb.PanelPage(server.url)
-            pb.wait_until("the page to show FlightGear's values",
-                          lambda: "From FlightGear" in page.values_text(), 10)
-            page.click(*COMMAND_BUG_RAISE)
-            page.click(*COMMAND_BUG_RAISE)
-            wait_status(status, 264, "value", "command_speed")
-            pb.wait_until("FlightGear's target speed to be 264",
-                          lambda: self.fg("get", "/autopilot/settings/target-speed-kt") == "264", 10)
-            server.interrupt()
-            code, out, err = server.wait()
-        finally:
-            if page:
-                page.quit()
-            server.kill()
+            with pb.PanelPage(server.url) as page:
+                pb.wait_until("the page to show FlightGear's values",
+                              lambda: "From FlightGear" in page.values_text(), 10)
+                page.click(*COMMAND_BUG_RAISE)
+                page.click(*COMMAND_BUG_RAISE)
+                wait_status(status, 264, "value", "command_speed")
+                pb.wait_until("FlightGear's target speed to be 264",
+                              lambda: self.fg("get", "/autopilot/settings/target-speed-kt") == "264", 10)
+                server.interrupt()
+                code, out, err = server.wait()
         self.assertEqual(code, 0, err)
 
 
